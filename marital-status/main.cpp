@@ -1,0 +1,28 @@
+#include <cstdio>
+
+int main()
+{
+	char letra = '\0';
+
+	std::fputs("Insira o estado civil: ", stdout);
+	std::fflush(stdout);
+	// Only the first character counts, blank or line end included, so
+	// nothing is skipped before it and the rest of the line stays unread.
+	if (std::scanf("%c", &letra) != 1) {
+		std::fputs("marital-status: n\xE3o foi poss\xEDvel ler a resposta\n",
+		    stderr);
+		return 1;
+	}
+
+	if (letra == 's' || letra == 'S')
+		std::puts("Solteiro(a)");
+	else if (letra == 'c' || letra == 'C')
+		std::puts("Casado(a)");
+	else if (letra == 'd' || letra == 'D')
+		std::puts("Divorciado(a)");
+	else if (letra == 'v' || letra == 'V')
+		std::puts("Vi\xFAvo");
+	else
+		std::puts("Estado Civil Indefinido");
+	return 0;
+}

@@ -1,0 +1,272 @@
+#include "program.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace program {
+
+const std::string marital_status = MARITAL_STATUS_PROGRAM;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A program that stops reading early must not kill the test with SIGPIPE.
+const bool ignoring_sigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+
+[[noreturn]] void fail(int error, const char* what)
+{
+	throw std::system_error(error, std::generic_category(), what);
+}
+
+void close_fd(int& fd)
+{
+	if (fd >= 0)
+		close(fd);
+	fd = -1;
+}
+
+pid_t spawn(const std::string& path, int& in, int& out, int& err)
+{
+	int fds[3][2];
+	for (auto& fd : fds)
+		if (pipe2(fd, O_CLOEXEC) != 0)
+			fail(errno, "pipe2");
+
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, fds[0][0], 0);
+	posix_spawn_file_actions_adddup2(&actions, fds[1][1], 1);
+	posix_spawn_file_actions_adddup2(&actions, fds[2][1], 2);
+
+	// The test ignores SIGPIPE; the program gets the default a shell
+	// would give it.
+	posix_spawnattr_t attributes;
+	posix_spawnattr_init(&attributes);
+	sigset_t defaults;
+	sigemptyset(&defaults);
+	sigaddset(&defaults, SIGPIPE);
+	posix_spawnattr_setsigdefault(&attributes, &defaults);
+	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+	std::string launcher = PROGRAM_LAUNCHER;
+	std::string program = path;
+	std::vector<char*> argv;
+	if (!launcher.empty())
+		argv.push_back(launcher.data());
+	argv.push_back(program.data());
+	argv.push_back(nullptr);
+
+	pid_t pid = -1;
+	int error = posix_spawnp(&pid, argv[0], &actions, &attributes,
+	    argv.data(), environ);
+	posix_spawn_file_actions_destroy(&actions);
+	posix_spawnattr_destroy(&attributes);
+	close(fds[0][0]);
+	close(fds[1][1]);
+	close(fds[2][1]);
+	in = fds[0][1];
+	out = fds[1][0];
+	err = fds[2][0];
+	if (error != 0) {
+		close_fd(in);
+		close_fd(out);
+		close_fd(err);
+		fail(error, "posix_spawnp");
+	}
+	fcntl(in, F_SETFL, O_NONBLOCK);
+	return pid;
+}
+
+// Moves pending bytes to the program and its output to outcome until
+// done() holds or nothing is left to move; false when the deadline
+// passes first. With last, standard input is closed once written.
+template <typename Done>
+bool pump(int& in, std::string_view& pending, bool last, int& out, int& err,
+    Outcome& outcome, Clock::time_point deadline, Done done)
+{
+	while (!done()) {
+		if (last && pending.empty())
+			close_fd(in);
+		pollfd fds[3];
+		nfds_t count = 0;
+		if (in >= 0 && !pending.empty())
+			fds[count++] = {in, POLLOUT, 0};
+		if (out >= 0)
+			fds[count++] = {out, POLLIN, 0};
+		if (err >= 0)
+			fds[count++] = {err, POLLIN, 0};
+		if (count == 0)
+			return true;
+
+		auto left = std::chrono::ceil<std::chrono::milliseconds>(
+		    deadline - Clock::now());
+		if (left.count() <= 0)
+			return false;
+		int ready = poll(fds, count, static_cast<int>(left.count()));
+		if (ready < 0 && errno == EINTR)
+			continue;
+		if (ready < 0)
+			fail(errno, "poll");
+		if (ready == 0)
+			return false;
+
+		for (nfds_t i = 0; i < count; i++) {
+			if (fds[i].revents == 0)
+				continue;
+			if (fds[i].fd == in) {
+				ssize_t n = write(in, pending.data(),
+				    std::min<std::size_t>(pending.size(), 1 << 16));
+				if (n > 0)
+					pending.remove_prefix(static_cast<std::size_t>(n));
+				else if (n < 0 && errno == EPIPE) {
+					// The program has stopped reading: what it
+					// never read is simply not its input.
+					pending = {};
+					close_fd(in);
+				} else if (n < 0 && errno != EAGAIN && errno != EINTR)
+					fail(errno, "write");
+				continue;
+			}
+			int& fd = fds[i].fd == out ? out : err;
+			std::string& into = fds[i].fd == out ? outcome.out : outcome.err;
+			char buffer[1 << 16];
+			ssize_t n = read(fd, buffer, sizeof buffer);
+			if (n > 0)
+				into.append(buffer, static_cast<std::size_t>(n));
+			else if (n == 0)
+				close_fd(fd);
+			else if (errno != EINTR)
+				fail(errno, "read");
+		}
+	}
+	return true;
+}
+
+// Reaps the program, killing it first when it has run out of time.
+void reap(pid_t& pid, Outcome& outcome, bool timed_out)
+{
+	if (pid < 0)
+		return;
+	if (timed_out) {
+		outcome.timed_out = true;
+		kill(pid, SIGKILL);
+	}
+	int status = 0;
+	rusage usage{};
+	while (wait4(pid, &status, 0, &usage) < 0)
+		if (errno != EINTR)
+			fail(errno, "wait4");
+	pid = -1;
+	outcome.peak_kib = usage.ru_maxrss;
+	if (WIFEXITED(status))
+		outcome.status = WEXITSTATUS(status);
+	else if (WIFSIGNALED(status))
+		outcome.signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+Outcome run(const std::string& path, std::string_view input,
+    std::chrono::milliseconds limit)
+{
+	Outcome outcome;
+	auto deadline = Clock::now() + limit;
+	int in, out, err;
+	pid_t pid = spawn(path, in, out, err);
+	bool finished = pump(in, input, true, out, err, outcome, deadline,
+	    [] { return false; });
+	close_fd(in);
+	close_fd(out);
+	close_fd(err);
+	reap(pid, outcome, !finished);
+	return outcome;
+}
+
+Dialogue::Dialogue(const std::string& path)
+{
+	pid_ = spawn(path, in_, out_, err_);
+}
+
+Dialogue::~Dialogue()
+{
+	close_fd(in_);
+	close_fd(out_);
+	close_fd(err_);
+	reap(pid_, outcome_, true);
+}
+
+bool Dialogue::await(std::string_view text, std::chrono::milliseconds limit)
+{
+	std::string_view nothing;
+	std::size_t want = seen_ + text.size();
+	pump(in_, nothing, false, out_, err_, outcome_, Clock::now() + limit,
+	    [&] { return out_ < 0 || outcome_.out.size() >= want; });
+	bool arrived = outcome_.out.compare(seen_, text.size(), text) == 0;
+	seen_ = std::min(want, outcome_.out.size());
+	return arrived;
+}
+
+void Dialogue::type(std::string_view answer)
+{
+	pump(in_, answer, false, out_, err_, outcome_,
+	    Clock::now() + default_limit,
+	    [&] { return answer.empty(); });
+}
+
+Outcome Dialogue::finish(std::chrono::milliseconds limit)
+{
+	close_fd(in_);
+	std::string_view nothing;
+	bool finished = pump(in_, nothing, true, out_, err_, outcome_,
+	    Clock::now() + limit, [] { return false; });
+	close_fd(out_);
+	close_fd(err_);
+	reap(pid_, outcome_, !finished);
+	return outcome_;
+}
+
+std::string lines(std::string_view text)
+{
+	std::string result;
+	for (char c : text) {
+#if PROGRAMS_WRITE_CRLF
+		if (c == '\n')
+			result += '\r';
+#endif
+		result += c;
+	}
+	return result;
+}
+
+std::string case_name(std::string_view input)
+{
+	static const char digits[] = "0123456789ABCDEF";
+	std::string name;
+	for (char c : input) {
+		auto byte = static_cast<unsigned char>(c);
+		if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+		    (byte >= 'a' && byte <= 'z')) {
+			name += c;
+		} else {
+			name += '_';
+			name += digits[byte >> 4];
+			name += digits[byte & 15];
+		}
+	}
+	return name.empty() ? "empty" : name;
+}
+
+}  // namespace program

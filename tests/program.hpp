@@ -1,0 +1,62 @@
+// Runs a built program as its user would: bytes in, bytes and a status out.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace program {
+
+using namespace std::chrono_literals;
+
+// Long enough for a slow emulator's start, short enough to fail a hang.
+inline constexpr std::chrono::milliseconds default_limit = 20s;
+
+struct Outcome {
+	std::string out;
+	std::string err;
+	int status = -1;	// exit status; -1 unless the program exited
+	int signal = 0;		// the signal that ended it, if one did
+	bool timed_out = false;
+	long peak_kib = 0;	// peak resident memory of the child
+};
+
+// Runs the program with input as the whole of its standard input.
+Outcome run(const std::string& path, std::string_view input,
+    std::chrono::milliseconds limit = default_limit);
+
+// A program answered one prompt at a time, each answer typed only once
+// the prompt has come through the pipe.
+class Dialogue {
+public:
+	explicit Dialogue(const std::string& path);
+	Dialogue(const Dialogue&) = delete;
+	Dialogue& operator=(const Dialogue&) = delete;
+	~Dialogue();
+
+	// True once the next bytes of standard output are text; false when
+	// other bytes come, or none do within the limit.
+	bool await(std::string_view text,
+	    std::chrono::milliseconds limit = default_limit);
+	void type(std::string_view answer);
+	// Closes standard input and collects the rest of the run.
+	Outcome finish(std::chrono::milliseconds limit = default_limit);
+
+private:
+	pid_t pid_ = -1;
+	int in_ = -1, out_ = -1, err_ = -1;
+	Outcome outcome_;
+	std::size_t seen_ = 0;
+};
+
+// text with each "\n" as the line end the programs write on their platform.
+std::string lines(std::string_view text);
+
+// A test name made of letters, digits and _HH for every other byte.
+std::string case_name(std::string_view input);
+
+// The programs under test, as the build names them.
+extern const std::string marital_status;
+
+}  // namespace program
