@@ -18,6 +18,7 @@ extern char** environ;
 namespace program {
 
 const std::string marital_status = MARITAL_STATUS_PROGRAM;
+const std::string grade_class = GRADE_CLASS_PROGRAM;
 
 namespace {
 
@@ -217,6 +218,18 @@ bool Dialogue::await(std::string_view text, std::chrono::milliseconds limit)
 	bool arrived = outcome_.out.compare(seen_, text.size(), text) == 0;
 	seen_ = std::min(want, outcome_.out.size());
 	return arrived;
+}
+
+bool Dialogue::waiting(std::chrono::milliseconds limit)
+{
+	std::string_view nothing;
+	bool quiet = !pump(in_, nothing, false, out_, err_, outcome_,
+	    Clock::now() + limit, [&] {
+		    return out_ < 0 || outcome_.out.size() > seen_ ||
+		        !outcome_.err.empty();
+	    });
+	return quiet && out_ >= 0 && outcome_.out.size() == seen_ &&
+	    outcome_.err.empty();
 }
 
 void Dialogue::type(std::string_view answer)

@@ -39,6 +39,9 @@ public:
 	// other bytes come, or none do within the limit.
 	bool await(std::string_view text,
 	    std::chrono::milliseconds limit = default_limit);
+	// True when the program writes nothing more and keeps running for
+	// the whole limit: it is still waiting for its answer.
+	bool waiting(std::chrono::milliseconds limit);
 	void type(std::string_view answer);
 	// Closes standard input and collects the rest of the run.
 	Outcome finish(std::chrono::milliseconds limit = default_limit);
@@ -58,5 +61,6 @@ std::string case_name(std::string_view input);
 
 // The programs under test, as the build names them.
 extern const std::string marital_status;
+extern const std::string grade_class;
 
 }  // namespace program

@@ -1,0 +1,129 @@
+#include "program.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using program::lines;
+
+const std::string prompt = "Insira a nota: ";
+const std::string refusal = "Nota inv\xE1lida.\a";
+const std::string unreadable =
+    "grade-class: n\xE3o foi poss\xEDvel ler a resposta\n";
+
+struct Case {
+	std::string input;
+	std::string line;	// empty: no number could be read
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+	*os << testing::PrintToString(c.input);
+}
+
+class GradeClass : public testing::TestWithParam<Case> {};
+
+TEST_P(GradeClass, WritesTheClassOfTheStoredGrade)
+{
+	const Case& c = GetParam();
+	auto r = program::run(program::grade_class, c.input);
+	if (c.line.empty()) {
+		EXPECT_EQ(r.out, prompt);
+		EXPECT_EQ(r.err, lines(unreadable));
+		EXPECT_EQ(r.status, 1);
+	} else {
+		EXPECT_EQ(r.out, prompt + lines(c.line + "\n"));
+		EXPECT_EQ(r.err, "");
+		EXPECT_EQ(r.status, 0);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, GradeClass, testing::Values(
+    Case{"0\n", "Insuficiente"},
+    Case{"-0\n", "Insuficiente"},
+    Case{"9.49\n", "Insuficiente"},
+    Case{"9.5\n", "suficiente"},
+    Case{"13.99\n", "suficiente"},
+    Case{"14\n", "Bom"},
+    Case{"15\n", "Bom"},
+    Case{"16.99\n", "Bom"},
+    Case{"17\n", "Muito Bom"},
+    Case{"19.49\n", "Muito Bom"},
+    Case{"19.5\n", "Excelente"},
+    Case{"20\n", "Excelente"}),
+    [](const auto& row) { return program::case_name(row.param.input); });
+
+// The grade is rounded to single precision before any test.
+INSTANTIATE_TEST_SUITE_P(SinglePrecision, GradeClass, testing::Values(
+    Case{"9.4999999\n", "suficiente"},
+    Case{"9.499999\n", "Insuficiente"},
+    Case{"19.4999999\n", "Excelente"},
+    Case{"20.0000001\n", "Excelente"},
+    Case{"20.000001\n", refusal},
+    Case{"-0.00000000000000000000000000000000000000000000001\n",
+        "Insuficiente"}),
+    [](const auto& row) { return program::case_name(row.param.input); });
+
+INSTANTIATE_TEST_SUITE_P(Refusals, GradeClass, testing::Values(
+    Case{"20.5\n", refusal},
+    Case{"-0.5\n", refusal},
+    Case{"-0.0000001\n", refusal},
+    Case{"1e39\n", refusal},
+    Case{"inf\n", refusal},
+    Case{"-inf\n", refusal},
+    Case{"nan\n", refusal},
+    Case{"-nan\n", refusal}),
+    [](const auto& row) { return program::case_name(row.param.input); });
+
+// The conversion decides what a number is: the point is the only
+// separator, an exponent is welcome, white space before it is skipped.
+INSTANTIATE_TEST_SUITE_P(Reading, GradeClass, testing::Values(
+    Case{"9,5\n", "Insuficiente"},
+    Case{"1e1\n", "suficiente"},
+    Case{"1.75E+1\n", "Muito Bom"},
+    Case{"+15\n", "Bom"},
+    Case{".5\n", "Insuficiente"},
+    Case{"15.\n", "Bom"},
+    Case{"15", "Bom"},
+    Case{"15 valores\n", "Bom"},
+    Case{"   \t15\n", "Bom"},
+    Case{"\n\n \n15\n", "Bom"}),
+    [](const auto& row) { return program::case_name(row.param.input); });
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, GradeClass, testing::Values(
+    Case{"", ""},
+    Case{"\n \n\t\n", ""},
+    Case{"abc\n", ""},
+    Case{",5\n", ""},
+    Case{"-\n", ""},
+    Case{"+\n", ""},
+    Case{".\n", ""}),
+    [](const auto& row) { return program::case_name(row.param.input); });
+
+TEST(GradeClassOutput, IsThePromptAndOneLineByteForByte)
+{
+	auto r = program::run(program::grade_class, "15\n");
+	EXPECT_EQ(r.out, lines("Insira a nota: Bom\n"));
+	EXPECT_EQ(r.status, 0);
+
+	r = program::run(program::grade_class, "21\n");
+	EXPECT_EQ(r.out, lines("Insira a nota: Nota inv\xE1lida.\x07\n"));
+	EXPECT_EQ(r.status, 0);
+}
+
+TEST(GradeClassDialogue, PromptArrivesBeforeTheGradeIsTyped)
+{
+	program::Dialogue d(program::grade_class);
+	ASSERT_TRUE(d.await(prompt))
+	    << "the prompt did not arrive before the program waited";
+	// White space alone is no answer: the program goes on waiting.
+	d.type("\n  \n");
+	EXPECT_TRUE(d.waiting(std::chrono::milliseconds(300)));
+	d.type("17.25\n");
+	auto r = d.finish();
+	EXPECT_EQ(r.out, prompt + lines("Muito Bom\n"));
+	EXPECT_EQ(r.err, "");
+	EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
