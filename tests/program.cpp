@@ -19,6 +19,7 @@ namespace program {
 
 const std::string marital_status = MARITAL_STATUS_PROGRAM;
 const std::string grade_class = GRADE_CLASS_PROGRAM;
+const std::string salary_update = SALARY_UPDATE_PROGRAM;
 
 namespace {
 

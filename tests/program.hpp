@@ -62,5 +62,6 @@ std::string case_name(std::string_view input);
 // The programs under test, as the build names them.
 extern const std::string marital_status;
 extern const std::string grade_class;
+extern const std::string salary_update;
 
 }  // namespace program
