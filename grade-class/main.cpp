@@ -26,5 +26,12 @@ int main()
 		std::puts("Muito Bom");
 	else
 		std::puts("Excelente");
+
+	// A result that could not be written is no success.
+	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+		std::fputs("grade-class: n\xE3o foi poss\xEDvel escrever a sa\xED"
+		    "da\n", stderr);
+		return 1;
+	}
 	return 0;
 }

@@ -24,5 +24,12 @@ int main()
 		std::puts("Vi\xFAvo");
 	else
 		std::puts("Estado Civil Indefinido");
+
+	// A result that could not be written is no success.
+	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+		std::fputs("marital-status: n\xE3o foi poss\xEDvel escrever a sa\xED"
+		    "da\n", stderr);
+		return 1;
+	}
 	return 0;
 }

@@ -65,5 +65,12 @@ int main()
 		std::printf("Novo sal\xE1rio: %.2f", static_cast<double>(salario));
 	} else
 		std::fputs("Estado civil inv\xE1lido.", stdout);
+
+	// A result that could not be written is no success.
+	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+		std::fputs("salary-update: n\xE3o foi poss\xEDvel escrever a sa\xED"
+		    "da\n", stderr);
+		return 1;
+	}
 	return 0;
 }

@@ -40,7 +40,15 @@ void close_fd(int& fd)
 	fd = -1;
 }
 
-pid_t spawn(const std::string& path, int& in, int& out, int& err)
+// Where standard streams go instead of the test's pipes.
+struct Files {
+	const char* input = nullptr;	// standard input read from this file
+	bool redirect_output = false;	// standard output sent to output,
+	const char* output = nullptr;	// or closed when that is null
+};
+
+pid_t spawn(const std::string& path, int& in, int& out, int& err,
+    const Files& files = {})
 {
 	int fds[3][2];
 	for (auto& fd : fds)
@@ -49,8 +57,18 @@ pid_t spawn(const std::string& path, int& in, int& out, int& err)
 
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
-	posix_spawn_file_actions_adddup2(&actions, fds[0][0], 0);
-	posix_spawn_file_actions_adddup2(&actions, fds[1][1], 1);
+	if (files.input == nullptr)
+		posix_spawn_file_actions_adddup2(&actions, fds[0][0], 0);
+	else
+		posix_spawn_file_actions_addopen(&actions, 0, files.input,
+		    O_RDONLY, 0);
+	if (!files.redirect_output)
+		posix_spawn_file_actions_adddup2(&actions, fds[1][1], 1);
+	else if (files.output != nullptr)
+		posix_spawn_file_actions_addopen(&actions, 1, files.output,
+		    O_WRONLY, 0);
+	else
+		posix_spawn_file_actions_addclose(&actions, 1);
 	posix_spawn_file_actions_adddup2(&actions, fds[2][1], 2);
 
 	// The test ignores SIGPIPE; the program gets the default a shell
@@ -82,13 +100,18 @@ pid_t spawn(const std::string& path, int& in, int& out, int& err)
 	in = fds[0][1];
 	out = fds[1][0];
 	err = fds[2][0];
+	if (files.input != nullptr)
+		close_fd(in);
+	if (files.redirect_output)
+		close_fd(out);
 	if (error != 0) {
 		close_fd(in);
 		close_fd(out);
 		close_fd(err);
 		fail(error, "posix_spawnp");
 	}
-	fcntl(in, F_SETFL, O_NONBLOCK);
+	if (in >= 0)
+		fcntl(in, F_SETFL, O_NONBLOCK);
 	return pid;
 }
 
@@ -179,22 +202,42 @@ void reap(pid_t& pid, Outcome& outcome, bool timed_out)
 		outcome.signal = WTERMSIG(status);
 }
 
-}  // namespace
-
-Outcome run(const std::string& path, std::string_view input,
+Outcome finish(pid_t pid, int in, int out, int err, std::string_view input,
     std::chrono::milliseconds limit)
 {
 	Outcome outcome;
-	auto deadline = Clock::now() + limit;
-	int in, out, err;
-	pid_t pid = spawn(path, in, out, err);
-	bool finished = pump(in, input, true, out, err, outcome, deadline,
-	    [] { return false; });
+	bool finished = pump(in, input, true, out, err, outcome,
+	    Clock::now() + limit, [] { return false; });
 	close_fd(in);
 	close_fd(out);
 	close_fd(err);
 	reap(pid, outcome, !finished);
 	return outcome;
+}
+
+}  // namespace
+
+Outcome run(const std::string& path, std::string_view input,
+    std::chrono::milliseconds limit)
+{
+	int in, out, err;
+	pid_t pid = spawn(path, in, out, err);
+	return finish(pid, in, out, err, input, limit);
+}
+
+Outcome run_into(const char* file, const std::string& path,
+    std::string_view input)
+{
+	int in, out, err;
+	pid_t pid = spawn(path, in, out, err, {nullptr, true, file});
+	return finish(pid, in, out, err, input, default_limit);
+}
+
+Outcome run_from(const char* file, const std::string& path)
+{
+	int in, out, err;
+	pid_t pid = spawn(path, in, out, err, {file});
+	return finish(pid, in, out, err, {}, default_limit);
 }
 
 Dialogue::Dialogue(const std::string& path)

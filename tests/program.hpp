@@ -26,6 +26,14 @@ struct Outcome {
 Outcome run(const std::string& path, std::string_view input,
     std::chrono::milliseconds limit = default_limit);
 
+// The same with standard output sent to the file named, and closed when
+// file is null; outcome.out stays empty.
+Outcome run_into(const char* file, const std::string& path,
+    std::string_view input);
+
+// The same with standard input read from the file named.
+Outcome run_from(const char* file, const std::string& path);
+
 // A program answered one prompt at a time, each answer typed only once
 // the prompt has come through the pipe.
 class Dialogue {

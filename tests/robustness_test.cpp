@@ -1,0 +1,277 @@
+// What must hold whatever is typed and wherever the output goes.
+#include "program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <system_error>
+#include <future>
+#include <random>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using program::lines;
+using program::Outcome;
+
+struct Program {
+	const char* name;
+	const std::string* path;
+	std::vector<std::string> prompts;
+	// Every output but the prompts that a result may have.
+	std::vector<std::string> results;
+	// The input that gives one of the results.
+	std::string typical;
+};
+
+void PrintTo(const Program& p, std::ostream* os)
+{
+	*os << p.name;
+}
+
+const std::string novo_prefix = "Novo sal\xE1rio: ";
+
+const Program programs[] = {
+    {"marital_status", &program::marital_status,
+        {"Insira o estado civil: "},
+        {"Solteiro(a)\n", "Casado(a)\n", "Divorciado(a)\n", "Vi\xFAvo\n",
+            "Estado Civil Indefinido\n"},
+        "s\n"},
+    {"grade_class", &program::grade_class,
+        {"Insira a nota: "},
+        {"Nota inv\xE1lida.\a\n", "Insuficiente\n", "suficiente\n", "Bom\n",
+            "Muito Bom\n", "Excelente\n"},
+        "15\n"},
+    {"salary_update", &program::salary_update,
+        {"Indique o nome: ", "Indique o estado civil: ",
+            "Indique o sal\xE1rio: "},
+        {"Estado civil inv\xE1lido."},
+        "Ana\n0\n800\n"},
+};
+
+std::string message(const Program& p, const char* what)
+{
+	std::string name = p.name;
+	std::replace(name.begin(), name.end(), '_', '-');
+	return lines(name + ": n\xE3o foi poss\xEDvel " + what + "\n");
+}
+
+std::string prompts_until(const Program& p, std::size_t count)
+{
+	std::string shown;
+	for (std::size_t i = 0; i < count; i++)
+		shown += p.prompts[i];
+	return shown;
+}
+
+// "Novo salário: " and a number with exactly two decimals.
+bool is_new_salary(const std::string& s)
+{
+	if (s.compare(0, novo_prefix.size(), novo_prefix) != 0)
+		return false;
+	std::string number = s.substr(novo_prefix.size());
+	if (!number.empty() && number[0] == '-')
+		number.erase(0, 1);
+	auto point = number.find('.');
+	return point != std::string::npos && point > 0 &&
+	    number.size() == point + 3 &&
+	    number.find_first_not_of("0123456789.") == std::string::npos &&
+	    number.find('.', point + 1) == std::string::npos;
+}
+
+// Why the outcome is not one this program may give; empty when it is.
+std::string fault(const Program& p, const Outcome& r)
+{
+	if (r.timed_out)
+		return "did not end in time";
+	if (r.signal != 0)
+		return "killed by signal " + std::to_string(r.signal);
+	std::string all = prompts_until(p, p.prompts.size());
+	if (r.status == 0) {
+		if (!r.err.empty())
+			return "wrote to standard error with status 0";
+		if (r.out.compare(0, all.size(), all) != 0)
+			return "did not ask every question before its result";
+		std::string result = r.out.substr(all.size());
+		for (const auto& line : p.results)
+			if (result == lines(line))
+				return {};
+		if (p.path == &program::salary_update && is_new_salary(result))
+			return {};
+		return "wrote no known result";
+	}
+	if (r.status == 1) {
+		if (r.err != message(p, "ler a resposta"))
+			return "status 1 without saying the answer was unreadable";
+		for (std::size_t n = 1; n <= p.prompts.size(); n++)
+			if (r.out == prompts_until(p, n))
+				return {};
+		return "wrote more than prompts before failing";
+	}
+	return "exit status " + std::to_string(r.status);
+}
+
+std::string escaped(const std::string& bytes)
+{
+	return testing::PrintToString(bytes.substr(0, 200)) +
+	    (bytes.size() > 200 ? "..." : "");
+}
+
+std::string random_answer(std::mt19937& rng)
+{
+	static const std::string pieces[] = {
+	    "0", "1", "2", "5", "9", "00", "42", "+", "-", ".", ",", "e", "E",
+	    "e+", "e-", "x", " ", "\t", "\n", "\r\n", "\n\n", "s", "S", "c", "D",
+	    "v", "Ana", "nan", "inf", "infinity", "0x1p3", "\xE1", "\xFA",
+	    "\xFF", "\x80", std::string(1, '\0'), "\a", "\x1A", "\x7F", "\x1B",
+	};
+	static const char long_runs[] = "09n \n";
+	std::string answer;
+	auto count = std::uniform_int_distribution<int>(0, 8)(rng);
+	for (int i = 0; i < count; i++) {
+		if (rng() % 64 == 0) {
+			auto length = std::uniform_int_distribution<std::size_t>(
+			    1, 100000)(rng);
+			answer.append(length, long_runs[rng() % (sizeof long_runs - 1)]);
+		} else
+			answer += pieces[rng() % std::size(pieces)];
+	}
+	return answer;
+}
+
+std::string random_input(const Program& p, std::mt19937& rng)
+{
+	std::string input;
+	for (std::size_t i = 0; i < p.prompts.size(); i++) {
+		input += random_answer(rng);
+		if (rng() % 4 != 0)
+			input += "\n";
+	}
+	return input;
+}
+
+class EveryProgram : public testing::TestWithParam<Program> {};
+
+std::string program_name(const testing::TestParamInfo<Program>& row)
+{
+	return row.param.name;
+}
+
+TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
+{
+	const Program& p = GetParam();
+	std::random_device entropy;
+	const char* given = std::getenv("ANSWERS_SEED");
+	const auto seed = given != nullptr ? std::strtoul(given, nullptr, 10)
+	                                   : static_cast<unsigned long>(entropy());
+	RecordProperty("seed", std::to_string(seed));
+	SCOPED_TRACE("replay with ANSWERS_SEED=" + std::to_string(seed));
+
+	std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+	std::vector<std::string> inputs(RANDOM_ANSWERS);
+	for (auto& input : inputs)
+		input = random_input(p, rng);
+
+	const unsigned workers = std::max(2u, std::thread::hardware_concurrency() / 2);
+	std::vector<std::future<std::vector<std::string>>> faults;
+	for (unsigned w = 0; w < workers; w++)
+		faults.push_back(std::async(std::launch::async, [&, w] {
+			std::vector<std::string> found;
+			for (std::size_t i = w; i < inputs.size(); i += workers) {
+				auto why = fault(p, program::run(*p.path, inputs[i]));
+				if (!why.empty())
+					found.push_back(why + " for " + escaped(inputs[i]));
+			}
+			return found;
+		}));
+	std::size_t failed = 0;
+	for (auto& f : faults)
+		for (const auto& why : f.get())
+			if (failed++ < 10)
+				ADD_FAILURE() << why;
+	EXPECT_EQ(failed, 0u) << "of " << inputs.size() << " answers";
+}
+
+TEST_P(EveryProgram, FailsWhenItsOutputCannotBeWritten)
+{
+	const Program& p = GetParam();
+	if (access("/dev/full", W_OK) == 0) {
+		auto r = program::run_into("/dev/full", *p.path, p.typical);
+		EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
+		EXPECT_EQ(r.status, 1);
+	}
+	auto r = program::run_into(nullptr, *p.path, p.typical);
+	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
+	EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EveryProgram, testing::ValuesIn(programs),
+    program_name);
+
+// An answer of any size passes in the memory a small one takes. The input
+// comes from a file so that the test's own memory, which a child's peak
+// includes until it starts the program, stays the same for both.
+struct Huge {
+	const char* name;
+	const std::string* path;
+	std::string before, unit, after;	// before, unit times n, after
+	std::string result;
+};
+
+void PrintTo(const Huge& h, std::ostream* os)
+{
+	*os << h.name;
+}
+
+class HugeAnswer : public testing::TestWithParam<Huge> {};
+
+Outcome run_with_units(const Huge& h, std::size_t n)
+{
+	char file[] = "/tmp/huge-answer-XXXXXX";
+	int fd = mkstemp(file);
+	if (fd < 0)
+		throw std::system_error(errno, std::generic_category(), "mkstemp");
+	FILE* input = fdopen(fd, "wb");
+	std::fputs(h.before.c_str(), input);
+	for (std::size_t i = 0; i < n; i++)
+		std::fwrite(h.unit.data(), 1, h.unit.size(), input);
+	std::fputs(h.after.c_str(), input);
+	std::fclose(input);
+	auto outcome = program::run_from(file, *h.path);
+	unlink(file);
+	return outcome;
+}
+
+TEST_P(HugeAnswer, IsStreamedNotStored)
+{
+	const Huge& h = GetParam();
+	auto small = run_with_units(h, 1);
+	auto large = run_with_units(h, (std::size_t{32} << 20) / h.unit.size());
+	EXPECT_EQ(small.status, 0);
+	EXPECT_EQ(large.status, 0);
+	EXPECT_TRUE(large.out.size() >= h.result.size() &&
+	    large.out.compare(large.out.size() - h.result.size(),
+	        h.result.size(), h.result) == 0)
+	    << escaped(large.out);
+	EXPECT_LT(large.peak_kib - small.peak_kib, 4096)
+	    << "peak memory grew from " << small.peak_kib << " KiB to "
+	    << large.peak_kib << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(, HugeAnswer, testing::Values(
+    Huge{"TextAfterTheMaritalLetter", &program::marital_status,
+        "d", "x", "\n", lines("Divorciado(a)\n")},
+    Huge{"BlanksBeforeTheGrade", &program::grade_class,
+        "", std::string(79, ' ') + "\n", "15\n", lines("Bom\n")},
+    Huge{"Name", &program::salary_update,
+        "", "n", "\n1\n800\n", "Novo sal\xE1rio: 720.00"},
+    Huge{"ZerosBeforeTheCode", &program::salary_update,
+        "Ana\n", "0", "1\n800\n", "Novo sal\xE1rio: 720.00"},
+    Huge{"DigitsOfARefusedCode", &program::salary_update,
+        "Ana\n", "7", "\n800\n", "Estado civil inv\xE1lido."}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
