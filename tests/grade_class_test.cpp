@@ -1,25 +1,16 @@
-#include "program.hpp"
+#include "table.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using program::lines;
+using Case = program::Row;	// an empty expected line: no number was read
 
 const std::string prompt = "Insira a nota: ";
 const std::string refusal = "Nota inv\xE1lida.\a";
 const std::string unreadable =
     "grade-class: n\xE3o foi poss\xEDvel ler a resposta\n";
-
-struct Case {
-	std::string input;
-	std::string line;	// empty: no number could be read
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-	*os << testing::PrintToString(c.input);
-}
 
 class GradeClass : public testing::TestWithParam<Case> {};
 
@@ -27,12 +18,12 @@ TEST_P(GradeClass, WritesTheClassOfTheStoredGrade)
 {
 	const Case& c = GetParam();
 	auto r = program::run(program::grade_class, c.input);
-	if (c.line.empty()) {
+	if (c.expected.empty()) {
 		EXPECT_EQ(r.out, prompt);
 		EXPECT_EQ(r.err, lines(unreadable));
 		EXPECT_EQ(r.status, 1);
 	} else {
-		EXPECT_EQ(r.out, prompt + lines(c.line + "\n"));
+		EXPECT_EQ(r.out, prompt + lines(c.expected + "\n"));
 		EXPECT_EQ(r.err, "");
 		EXPECT_EQ(r.status, 0);
 	}
@@ -51,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, GradeClass, testing::Values(
     Case{"19.49\n", "Muito Bom"},
     Case{"19.5\n", "Excelente"},
     Case{"20\n", "Excelente"}),
-    [](const auto& row) { return program::case_name(row.param.input); });
+    program::row_name);
 
 // The grade is rounded to single precision before any test.
 INSTANTIATE_TEST_SUITE_P(SinglePrecision, GradeClass, testing::Values(
@@ -62,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(SinglePrecision, GradeClass, testing::Values(
     Case{"20.000001\n", refusal},
     Case{"-0.00000000000000000000000000000000000000000000001\n",
         "Insuficiente"}),
-    [](const auto& row) { return program::case_name(row.param.input); });
+    program::row_name);
 
 INSTANTIATE_TEST_SUITE_P(Refusals, GradeClass, testing::Values(
     Case{"20.5\n", refusal},
@@ -73,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, GradeClass, testing::Values(
     Case{"-inf\n", refusal},
     Case{"nan\n", refusal},
     Case{"-nan\n", refusal}),
-    [](const auto& row) { return program::case_name(row.param.input); });
+    program::row_name);
 
 // The conversion decides what a number is: the point is the only
 // separator, an exponent is welcome, white space before it is skipped.
@@ -88,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Reading, GradeClass, testing::Values(
     Case{"15 valores\n", "Bom"},
     Case{"   \t15\n", "Bom"},
     Case{"\n\n \n15\n", "Bom"}),
-    [](const auto& row) { return program::case_name(row.param.input); });
+    program::row_name);
 
 INSTANTIATE_TEST_SUITE_P(Unreadable, GradeClass, testing::Values(
     Case{"", ""},
@@ -98,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Unreadable, GradeClass, testing::Values(
     Case{"-\n", ""},
     Case{"+\n", ""},
     Case{".\n", ""}),
-    [](const auto& row) { return program::case_name(row.param.input); });
+    program::row_name);
 
 TEST(GradeClassOutput, IsThePromptAndOneLineByteForByte)
 {

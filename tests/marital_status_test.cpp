@@ -1,29 +1,20 @@
-#include "program.hpp"
+#include "table.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using program::lines;
+using Case = program::Row;
 
 const std::string prompt = "Insira o estado civil: ";
-
-struct Case {
-	std::string input;
-	std::string line;
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-	*os << testing::PrintToString(c.input);
-}
 
 class MaritalStatus : public testing::TestWithParam<Case> {};
 
 TEST_P(MaritalStatus, WritesTheLineOfTheFirstCharacter)
 {
 	auto r = program::run(program::marital_status, GetParam().input);
-	EXPECT_EQ(r.out, prompt + lines(GetParam().line + "\n"));
+	EXPECT_EQ(r.out, prompt + lines(GetParam().expected + "\n"));
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 }
@@ -55,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, MaritalStatus, testing::Values(
     Case{"\xE9\n", "Estado Civil Indefinido"},
     Case{"\xC7\n", "Estado Civil Indefinido"},
     Case{std::string(1, '\0') + "s\n", "Estado Civil Indefinido"}),
-    [](const auto& row) { return program::case_name(row.param.input); });
+    program::row_name);
 
 TEST(MaritalStatusOutput, IsThePromptAndOneLineByteForByte)
 {

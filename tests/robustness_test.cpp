@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
-#include <system_error>
+#include <cstdlib>
 #include <future>
 #include <random>
+#include <system_error>
 #include <thread>
+
 #include <unistd.h>
 
 namespace {
@@ -17,55 +18,7 @@ namespace {
 using program::lines;
 using program::Outcome;
 
-struct Program {
-	const char* name;
-	const std::string* path;
-	std::vector<std::string> prompts;
-	// Every output but the prompts that a result may have.
-	std::vector<std::string> results;
-	// The input that gives one of the results.
-	std::string typical;
-};
-
-void PrintTo(const Program& p, std::ostream* os)
-{
-	*os << p.name;
-}
-
 const std::string novo_prefix = "Novo sal\xE1rio: ";
-
-const Program programs[] = {
-    {"marital_status", &program::marital_status,
-        {"Insira o estado civil: "},
-        {"Solteiro(a)\n", "Casado(a)\n", "Divorciado(a)\n", "Vi\xFAvo\n",
-            "Estado Civil Indefinido\n"},
-        "s\n"},
-    {"grade_class", &program::grade_class,
-        {"Insira a nota: "},
-        {"Nota inv\xE1lida.\a\n", "Insuficiente\n", "suficiente\n", "Bom\n",
-            "Muito Bom\n", "Excelente\n"},
-        "15\n"},
-    {"salary_update", &program::salary_update,
-        {"Indique o nome: ", "Indique o estado civil: ",
-            "Indique o sal\xE1rio: "},
-        {"Estado civil inv\xE1lido."},
-        "Ana\n0\n800\n"},
-};
-
-std::string message(const Program& p, const char* what)
-{
-	std::string name = p.name;
-	std::replace(name.begin(), name.end(), '_', '-');
-	return lines(name + ": n\xE3o foi poss\xEDvel " + what + "\n");
-}
-
-std::string prompts_until(const Program& p, std::size_t count)
-{
-	std::string shown;
-	for (std::size_t i = 0; i < count; i++)
-		shown += p.prompts[i];
-	return shown;
-}
 
 // "Novo salário: " and a number with exactly two decimals.
 bool is_new_salary(const std::string& s)
@@ -80,6 +33,55 @@ bool is_new_salary(const std::string& s)
 	    number.size() == point + 3 &&
 	    number.find_first_not_of("0123456789.") == std::string::npos &&
 	    number.find('.', point + 1) == std::string::npos;
+}
+
+struct Program {
+	const char* command;
+	const std::string* path;
+	std::vector<std::string> prompts;
+	// What may follow the prompts as a result: one of these texts, or
+	// what the matcher accepts.
+	std::vector<std::string> results;
+	bool (*is_other_result)(const std::string&);
+	// An input that gives a result.
+	std::string typical;
+};
+
+void PrintTo(const Program& p, std::ostream* os)
+{
+	*os << p.command;
+}
+
+const Program programs[] = {
+    {"marital-status", &program::marital_status,
+        {"Insira o estado civil: "},
+        {"Solteiro(a)\n", "Casado(a)\n", "Divorciado(a)\n", "Vi\xFAvo\n",
+            "Estado Civil Indefinido\n"},
+        nullptr, "s\n"},
+    {"grade-class", &program::grade_class,
+        {"Insira a nota: "},
+        {"Nota inv\xE1lida.\a\n", "Insuficiente\n", "suficiente\n", "Bom\n",
+            "Muito Bom\n", "Excelente\n"},
+        nullptr, "15\n"},
+    {"salary-update", &program::salary_update,
+        {"Indique o nome: ", "Indique o estado civil: ",
+            "Indique o sal\xE1rio: "},
+        {"Estado civil inv\xE1lido."},
+        is_new_salary, "Ana\n0\n800\n"},
+};
+
+std::string message(const Program& p, const char* what)
+{
+	return lines(std::string(p.command) + ": n\xE3o foi poss\xEDvel " + what +
+	    "\n");
+}
+
+std::string prompts_until(const Program& p, std::size_t count)
+{
+	std::string shown;
+	for (std::size_t i = 0; i < count; i++)
+		shown += p.prompts[i];
+	return shown;
 }
 
 // Why the outcome is not one this program may give; empty when it is.
@@ -99,7 +101,7 @@ std::string fault(const Program& p, const Outcome& r)
 		for (const auto& line : p.results)
 			if (result == lines(line))
 				return {};
-		if (p.path == &program::salary_update && is_new_salary(result))
+		if (p.is_other_result != nullptr && p.is_other_result(result))
 			return {};
 		return "wrote no known result";
 	}
@@ -157,7 +159,9 @@ class EveryProgram : public testing::TestWithParam<Program> {};
 
 std::string program_name(const testing::TestParamInfo<Program>& row)
 {
-	return row.param.name;
+	std::string name = row.param.command;
+	std::replace(name.begin(), name.end(), '-', '_');
+	return name;
 }
 
 TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
@@ -175,7 +179,8 @@ TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
 	for (auto& input : inputs)
 		input = random_input(p, rng);
 
-	const unsigned workers = std::max(2u, std::thread::hardware_concurrency() / 2);
+	const unsigned workers =
+	    std::max(2u, std::thread::hardware_concurrency() / 2);
 	std::vector<std::future<std::vector<std::string>>> faults;
 	for (unsigned w = 0; w < workers; w++)
 		faults.push_back(std::async(std::launch::async, [&, w] {

@@ -1,10 +1,11 @@
-#include "program.hpp"
+#include "table.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using program::lines;
+using Case = program::Row;
 
 const std::string prompts[] = {
     "Indique o nome: ",
@@ -21,29 +22,12 @@ std::string novo(const std::string& value)
 	return "Novo sal\xE1rio: " + value;
 }
 
-struct Case {
-	std::string input;
-	std::string result;
-	std::string name = {};	// for inputs too long to name a test
-};
-
-void PrintTo(const Case& c, std::ostream* os)
-{
-	*os << testing::PrintToString(c.input.substr(0, 80));
-}
-
-std::string name_of(const testing::TestParamInfo<Case>& row)
-{
-	return row.param.name.empty() ? program::case_name(row.param.input)
-	                              : row.param.name;
-}
-
 class SalaryUpdate : public testing::TestWithParam<Case> {};
 
 TEST_P(SalaryUpdate, AsksAllThreeQuestionsThenWritesTheResult)
 {
 	auto r = program::run(program::salary_update, GetParam().input);
-	EXPECT_EQ(r.out, asked + GetParam().result);
+	EXPECT_EQ(r.out, asked + GetParam().expected);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 }
@@ -66,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Salaries, SalaryUpdate, testing::Values(
     Case{"Ana\n1\n1.25\n", novo("1.12")},
     Case{"Ana\n1\n1,5\n", novo("0.90")},
     Case{"Ana\n0\n1e3\n", novo("950.00")}),
-    name_of);
+    program::row_name);
 
 INSTANTIATE_TEST_SUITE_P(Codes, SalaryUpdate, testing::Values(
     Case{"Ana\n+1\n800\n", novo("720.00")},
@@ -91,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, SalaryUpdate, testing::Values(
         "FiveThousandDigits"},
     // The salary is asked for even when the code is refused.
     Case{"Ana\n2\n-1\n", refusal}),
-    name_of);
+    program::row_name);
 
 // The name is one word of any length; only its first 50 characters are
 // kept, and the code question starts after the whole of it.
@@ -103,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Names, SalaryUpdate, testing::Values(
         "Name100000"},
     Case{"Jo\xE3o\n1\n800\n", novo("720.00")},
     Case{"1\n2\n800\n", refusal}),
-    name_of);
+    program::row_name);
 
 // Blanks, tabs and empty lines between the answers are skipped.
 INSTANTIATE_TEST_SUITE_P(Spacing, SalaryUpdate, testing::Values(
@@ -113,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Spacing, SalaryUpdate, testing::Values(
     Case{"Ana\n1\n 800 euros\n", novo("720.00")},
     // A code typed as 1.5 leaves .5 for the salary question.
     Case{"Ana\n1.5\n", novo("0.45")}),
-    name_of);
+    program::row_name);
 
 struct Unreadable {
 	std::string input;
