@@ -31,8 +31,8 @@ int main()
 	// carry its value, and any digits beyond, which put it out of range.
 	std::scanf(" %1[+-]", sinal);
 	std::scanf("%*[0]%n", &zeros);
-	std::scanf("%10[0-9]%n", algarismos, &tamanho);
-	std::scanf("%*[0-9]%n", &excesso);
+	std::scanf("%10[0123456789]%n", algarismos, &tamanho);
+	std::scanf("%*[0123456789]%n", &excesso);
 	if (zeros == 0 && tamanho == 0) {
 		std::fputs("salary-update: n\xE3o foi poss\xEDvel ler a resposta\n",
 		    stderr);
