@@ -46,6 +46,11 @@ INSTANTIATE_TEST_SUITE_P(Salaries, SalaryUpdate, testing::Values(
     Case{"Ana\n0\n0.1\n", novo("0.09")},
     Case{"Ana\n0\n16777216\n", novo("15938355.00")},
     Case{"Ana\n1\n3e38\n", novo("270000004551279938930357679642481000448.00")},
+    // Near halfway between two floats, the arithmetic must be double's:
+    // extended precision would write a cent less.
+    Case{"Ana\n0\n0.30\n", novo("0.29")},
+    Case{"Ana\n1\n2.55\n", novo("2.30")},
+    Case{"Ana\n0\n12.10\n", novo("11.50")},
     // 1.125 lies halfway; the C library's rule rounds it to even.
     Case{"Ana\n1\n1.25\n", novo("1.12")},
     Case{"Ana\n1\n1,5\n", novo("0.90")},
