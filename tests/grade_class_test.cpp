@@ -47,6 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, GradeClass, testing::Values(
 // The grade is rounded to single precision before any test.
 INSTANTIATE_TEST_SUITE_P(SinglePrecision, GradeClass, testing::Values(
     Case{"9.4999999\n", "suficiente"},
+    // Halfway between 9.5 and the float below it, and either side: the
+    // decimal is rounded once, straight to single precision.
+    Case{"9.4999995231628417968749999\n", "Insuficiente"},
+    Case{"9.499999523162841796875\n", "suficiente"},
+    Case{"9.4999995231628417968750001\n", "suficiente"},
     Case{"9.499999\n", "Insuficiente"},
     Case{"19.4999999\n", "Excelente"},
     Case{"20.0000001\n", "Excelente"},
