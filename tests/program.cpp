@@ -202,16 +202,26 @@ void reap(pid_t& pid, Outcome& outcome, bool timed_out)
 		outcome.signal = WTERMSIG(status);
 }
 
-Outcome finish(pid_t pid, int in, int out, int err, std::string_view input,
-    std::chrono::milliseconds limit)
+// Gives the program the rest of its input, closes it, and collects the
+// rest of the run into outcome.
+void finish(pid_t& pid, int& in, int& out, int& err, std::string_view input,
+    std::chrono::milliseconds limit, Outcome& outcome)
 {
-	Outcome outcome;
 	bool finished = pump(in, input, true, out, err, outcome,
 	    Clock::now() + limit, [] { return false; });
 	close_fd(in);
 	close_fd(out);
 	close_fd(err);
 	reap(pid, outcome, !finished);
+}
+
+Outcome run_with(const std::string& path, std::string_view input,
+    std::chrono::milliseconds limit, const Files& files)
+{
+	Outcome outcome;
+	int in, out, err;
+	pid_t pid = spawn(path, in, out, err, files);
+	finish(pid, in, out, err, input, limit, outcome);
 	return outcome;
 }
 
@@ -220,24 +230,18 @@ Outcome finish(pid_t pid, int in, int out, int err, std::string_view input,
 Outcome run(const std::string& path, std::string_view input,
     std::chrono::milliseconds limit)
 {
-	int in, out, err;
-	pid_t pid = spawn(path, in, out, err);
-	return finish(pid, in, out, err, input, limit);
+	return run_with(path, input, limit, {});
 }
 
 Outcome run_into(const char* file, const std::string& path,
     std::string_view input)
 {
-	int in, out, err;
-	pid_t pid = spawn(path, in, out, err, {nullptr, true, file});
-	return finish(pid, in, out, err, input, default_limit);
+	return run_with(path, input, default_limit, {nullptr, true, file});
 }
 
 Outcome run_from(const char* file, const std::string& path)
 {
-	int in, out, err;
-	pid_t pid = spawn(path, in, out, err, {file});
-	return finish(pid, in, out, err, {}, default_limit);
+	return run_with(path, {}, default_limit, {file});
 }
 
 Dialogue::Dialogue(const std::string& path)
@@ -285,13 +289,7 @@ void Dialogue::type(std::string_view answer)
 
 Outcome Dialogue::finish(std::chrono::milliseconds limit)
 {
-	close_fd(in_);
-	std::string_view nothing;
-	bool finished = pump(in_, nothing, true, out_, err_, outcome_,
-	    Clock::now() + limit, [] { return false; });
-	close_fd(out_);
-	close_fd(err_);
-	reap(pid_, outcome_, !finished);
+	program::finish(pid_, in_, out_, err_, {}, limit, outcome_);
 	return outcome_;
 }
 
