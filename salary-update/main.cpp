@@ -12,12 +12,13 @@ int main()
 	char sinal[2] = "";
 	char algarismos[11] = "";
 	int zeros = 0, tamanho = 0, excesso = 0;
+	const char* const ilegivel =
+	    "salary-update: n\xE3o foi poss\xEDvel ler a resposta\n";
 
 	std::fputs("Indique o nome: ", stdout);
 	std::fflush(stdout);
 	if (std::scanf("%50s", nome) != 1) {
-		std::fputs("salary-update: n\xE3o foi poss\xEDvel ler a resposta\n",
-		    stderr);
+		std::fputs(ilegivel, stderr);
 		return 1;
 	}
 	// The rest of a longer name is left out of nome but still taken from
@@ -34,8 +35,7 @@ int main()
 	std::scanf("%10[0123456789]%n", algarismos, &tamanho);
 	std::scanf("%*[0123456789]%n", &excesso);
 	if (zeros == 0 && tamanho == 0) {
-		std::fputs("salary-update: n\xE3o foi poss\xEDvel ler a resposta\n",
-		    stderr);
+		std::fputs(ilegivel, stderr);
 		return 1;
 	}
 	// Out of range, the code saturates as strtol does, to a value that is
@@ -52,8 +52,7 @@ int main()
 	// An infinite salary has no new value to write; the conversion also
 	// stores one for a number too large for a float.
 	if (std::scanf("%f", &salario) != 1 || !std::isfinite(salario)) {
-		std::fputs("salary-update: n\xE3o foi poss\xEDvel ler a resposta\n",
-		    stderr);
+		std::fputs(ilegivel, stderr);
 		return 1;
 	}
 
