@@ -9,40 +9,40 @@ int main()
 	char nome[51] = "";
 	int estado_civil = 0;
 	float salario = 0.0f;
-	char sinal[2] = "";
-	char algarismos[11] = "";
-	int zeros = 0, tamanho = 0, excesso = 0;
+	char sinal[2] = "", zero[2] = "", algarismos[11] = "", excesso[2] = "";
 	const char* const ilegivel =
 	    "salary-update: n\xE3o foi poss\xEDvel ler a resposta\n";
 
 	std::fputs("Indique o nome: ", stdout);
 	std::fflush(stdout);
-	if (std::scanf("%50s", nome) != 1) {
+	// The rest of a longer name is left out of nome but still taken from
+	// the input, so that the next question starts after the whole word.
+	if (std::scanf("%50s%*[^ \t\n\v\f\r]", nome) != 1) {
 		std::fputs(ilegivel, stderr);
 		return 1;
 	}
-	// The rest of a longer name is left out of nome but still taken from
-	// the input, so that the next question starts after the whole word.
-	std::scanf("%*[^ \t\n\v\f\r]");
 
 	std::fputs("Indique o estado civil: ", stdout);
 	std::fflush(stdout);
 	// "%d" would overflow on a long enough number. The code is read in
 	// its parts instead: a sign, leading zeros, up to ten digits that
 	// carry its value, and any digits beyond, which put it out of range.
-	std::scanf(" %1[+-]", sinal);
-	std::scanf("%*[0]%n", &zeros);
-	std::scanf("%10[0123456789]%n", algarismos, &tamanho);
-	std::scanf("%*[0123456789]%n", &excesso);
-	if (zeros == 0 && tamanho == 0) {
+	const bool negativo = std::scanf(" %1[+-]", sinal) == 1 &&
+	    sinal[0] == '-';
+	const bool com_zeros = std::scanf("%1[0]%*[0]", zero) == 1;
+	const bool com_algarismos =
+	    std::scanf("%10[0123456789]", algarismos) == 1;
+	const bool longo =
+	    std::scanf("%1[0123456789]%*[0123456789]", excesso) == 1;
+	if (!com_zeros && !com_algarismos) {
 		std::fputs(ilegivel, stderr);
 		return 1;
 	}
 	// Out of range, the code saturates as strtol does, to a value that is
 	// never a valid code.
-	long long codigo = excesso > 0 ? LLONG_MAX :
+	long long codigo = longo ? LLONG_MAX :
 	    std::strtoll(algarismos, nullptr, 10);
-	if (sinal[0] == '-')
+	if (negativo)
 		codigo = -codigo;
 	estado_civil = static_cast<int>(std::clamp<long long>(codigo, INT_MIN,
 	    INT_MAX));
