@@ -1,0 +1,113 @@
+# What an install puts where, and the packages CPack makes of it: a
+# Debian package on Linux, a zip on Windows. INSTALLED_FILES lists what an
+# install holds, relative to its prefix; PACKAGE_GENERATOR makes the
+# package PACKAGE_FILE, which holds them under PACKAGE_TOP.
+
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md)
+
+# On Windows one folder: the programs beside their README and license.
+if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
+  set(bindir .)
+else()
+  set(bindir ${CMAKE_INSTALL_BINDIR})
+endif()
+set(INSTALLED_FILES)
+foreach(program IN LISTS PROGRAMS)
+  cmake_path(APPEND bindir ${program}${PROGRAMS_SUFFIX} OUTPUT_VARIABLE file)
+  cmake_path(NORMAL_PATH file)
+  list(APPEND INSTALLED_FILES ${file})
+endforeach()
+# A cross build's programs are files to this build, not targets.
+if(PROGRAMS_TOOLCHAIN_FILE)
+  foreach(program IN LISTS PROGRAMS)
+    install(PROGRAMS ${${program}_FILE} DESTINATION ${bindir})
+  endforeach()
+else()
+  install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${bindir})
+endif()
+
+if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
+  # CR LF line ends, so that Notepad shows them right.
+  foreach(text IN ITEMS README.md LICENSE)
+    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    get_filename_component(name ${text} NAME_WE)
+    file(WRITE ${PROJECT_BINARY_DIR}/${name}.txt "${content}")
+    install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
+    list(APPEND INSTALLED_FILES ${name}.txt)
+  endforeach()
+else()
+  foreach(program IN LISTS PROGRAMS)
+    install(FILES ${PROJECT_SOURCE_DIR}/${program}/${program}.1
+      DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    list(APPEND INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
+  endforeach()
+
+  # The license as a machine-readable Debian copyright file, made from
+  # LICENSE so that the two never disagree.
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright "${license}")
+  set(COPYRIGHT ${CMAKE_MATCH_1})
+  string(FIND "${license}" "Permission" start)
+  string(SUBSTRING "${license}" ${start} -1 LICENSE_TEXT)
+  string(STRIP "${LICENSE_TEXT}" LICENSE_TEXT)
+  string(REPLACE "\n\n" "\n.\n" LICENSE_TEXT "${LICENSE_TEXT}")
+  string(REPLACE "\n" "\n " LICENSE_TEXT " ${LICENSE_TEXT}")
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in copyright @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright
+    ${CMAKE_CURRENT_LIST_DIR}/changelog
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  list(APPEND INSTALLED_FILES
+    ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog)
+endif()
+
+set(CPACK_PACKAGE_CONTACT "dialogos maintainers <dialogos@example.org>"
+  CACHE STRING "Who publishes the packages: the Maintainer of the .deb")
+set(CPACK_PACKAGE_VENDOR "the dialogos authors")
+set(CPACK_PACKAGE_DESCRIPTION [[
+marital-status writes a marital status in words from its one-letter code,
+grade-class writes the verbal class of a grade on the scale 0 to 20, and
+salary-update writes a salary less 5 % or 10 % with two decimals. Their
+dialogue is in Portuguese and their text in ISO 8859-1 (Latin-1).]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+find_program(DPKG dpkg)
+if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
+  set(CPACK_GENERATOR ZIP)
+  # Named after the programs' platform, which a cross build's host is not.
+  if((PROGRAMS_TOOLCHAIN_FILE AND PROGRAMS_SYSTEM_PROCESSOR MATCHES "86$") OR
+      (NOT PROGRAMS_TOOLCHAIN_FILE AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+    set(CPACK_SYSTEM_NAME win32)
+  else()
+    set(CPACK_SYSTEM_NAME win64)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+  set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.zip)
+  set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
+elseif(DPKG)
+  set(CPACK_GENERATOR DEB)
+  execute_process(COMMAND ${DPKG} --print-architecture
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_DEBIAN_FILE_NAME
+    ${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress.cmake)
+  set(PACKAGE_FILE ${CPACK_DEBIAN_FILE_NAME})
+  set(PACKAGE_TOP usr)
+else()
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME})
+  set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+  set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
+endif()
+set(PACKAGE_GENERATOR ${CPACK_GENERATOR})
+include(CPack)
