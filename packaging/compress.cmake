@@ -4,9 +4,9 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 find_program(GZIP gzip REQUIRED)
-file(GLOB_RECURSE files
-  "${CPACK_TEMPORARY_DIRECTORY}/*/share/man/man*/*"
-  "${CPACK_TEMPORARY_DIRECTORY}/*/share/doc/*/changelog")
-foreach(file IN LISTS files)
-  execute_process(COMMAND ${GZIP} -9nf ${file} COMMAND_ERROR_IS_FATAL ANY)
+foreach(file IN LISTS CPACK_GZIP_FILES)
+  execute_process(
+    COMMAND ${GZIP} -9nf
+      "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/${file}"
+    COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

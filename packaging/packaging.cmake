@@ -1,33 +1,42 @@
 # What an install puts where, and the packages CPack makes of it: a
-# Debian package on Linux, a zip on Windows. INSTALLED_FILES lists what an
-# install holds, relative to its prefix; PACKAGE_GENERATOR makes the
-# package PACKAGE_FILE, which holds them under PACKAGE_TOP.
+# Debian package on Linux, a zip on Windows.
+#   INSTALLED_FILES       what an install holds, relative to its prefix
+#   PROGRAMS_DESTINATION  where in it the programs are
+#   CRLF_TEXTS            which of its files are texts given CR LF line
+#                         ends, and CRLF_SOURCES what each is made from
+#   PACKAGE_FILE          the package that PACKAGE_GENERATOR makes
+#   PACKAGE_TOP           where in the package the install lies
+#   PACKAGED_FILES        what the package holds, relative to its root
 
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md)
 
 # On Windows one folder: the programs beside their README and license.
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  set(bindir .)
+  set(PROGRAMS_DESTINATION .)
 else()
-  set(bindir ${CMAKE_INSTALL_BINDIR})
+  set(PROGRAMS_DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 set(INSTALLED_FILES)
 foreach(program IN LISTS PROGRAMS)
-  cmake_path(APPEND bindir ${program}${PROGRAMS_SUFFIX} OUTPUT_VARIABLE file)
+  cmake_path(APPEND PROGRAMS_DESTINATION ${program}${PROGRAMS_SUFFIX}
+    OUTPUT_VARIABLE file)
   cmake_path(NORMAL_PATH file)
   list(APPEND INSTALLED_FILES ${file})
 endforeach()
 # A cross build's programs are files to this build, not targets.
 if(PROGRAMS_TOOLCHAIN_FILE)
   foreach(program IN LISTS PROGRAMS)
-    install(PROGRAMS ${${program}_FILE} DESTINATION ${bindir})
+    install(PROGRAMS ${${program}_FILE} DESTINATION ${PROGRAMS_DESTINATION})
   endforeach()
 else()
-  install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${bindir})
+  install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${PROGRAMS_DESTINATION})
 endif()
 
+set(CRLF_TEXTS)
+set(CRLF_SOURCES)
+# What a Debian package holds compressed.
+set(CPACK_GZIP_FILES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   # CR LF line ends, so that Notepad shows them right.
   foreach(text IN ITEMS README.md LICENSE)
@@ -38,16 +47,20 @@ if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     file(WRITE ${PROJECT_BINARY_DIR}/${name}.txt "${content}")
     install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
     list(APPEND INSTALLED_FILES ${name}.txt)
+    list(APPEND CRLF_TEXTS ${name}.txt)
+    list(APPEND CRLF_SOURCES ${PROJECT_SOURCE_DIR}/${text})
   endforeach()
 else()
   foreach(program IN LISTS PROGRAMS)
     install(FILES ${PROJECT_SOURCE_DIR}/${program}/${program}.1
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     list(APPEND INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
+    list(APPEND CPACK_GZIP_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
   endforeach()
 
   # The license as a machine-readable Debian copyright file, made from
   # LICENSE so that the two never disagree.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
   string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright "${license}")
   set(COPYRIGHT ${CMAKE_MATCH_1})
   string(FIND "${license}" "Permission" start)
@@ -61,6 +74,7 @@ else()
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   list(APPEND INSTALLED_FILES
     ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog)
+  list(APPEND CPACK_GZIP_FILES ${CMAKE_INSTALL_DOCDIR}/changelog)
 endif()
 
 set(CPACK_PACKAGE_CONTACT "dialogos maintainers <dialogos@example.org>"
@@ -99,9 +113,10 @@ elseif(DPKG)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress.cmake)
   set(PACKAGE_FILE ${CPACK_DEBIAN_FILE_NAME})
-  set(PACKAGE_TOP usr)
+  string(REGEX REPLACE "^/" "" PACKAGE_TOP ${CPACK_PACKAGING_INSTALL_PREFIX})
 else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_PACKAGE_FILE_NAME
@@ -111,3 +126,11 @@ else()
 endif()
 set(PACKAGE_GENERATOR ${CPACK_GENERATOR})
 include(CPack)
+
+set(PACKAGED_FILES)
+foreach(file IN LISTS INSTALLED_FILES)
+  if(PACKAGE_GENERATOR STREQUAL "DEB" AND file IN_LIST CPACK_GZIP_FILES)
+    string(APPEND file .gz)
+  endif()
+  list(APPEND PACKAGED_FILES ${PACKAGE_TOP}/${file})
+endforeach()
