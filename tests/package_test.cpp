@@ -82,10 +82,6 @@ INSTANTIATE_TEST_SUITE_P(, PackagedProgram, testing::Values(
     Answer{"salary-update", "Ana\n0\n800\n",
         "Indique o nome: Indique o estado civil: Indique o sal\xE1rio: "
         "Novo sal\xE1rio: 760.00"}),
-    [](const auto& row) {
-	    std::string name = row.param.program;
-	    std::replace(name.begin(), name.end(), '-', '_');
-	    return name;
-    });
+    [](const auto& row) { return program::command_name(row.param.program); });
 
 }  // namespace

@@ -324,4 +324,11 @@ std::string case_name(std::string_view input)
 	return name.empty() ? "empty" : name;
 }
 
+std::string command_name(std::string_view command)
+{
+	std::string name(command);
+	std::replace(name.begin(), name.end(), '-', '_');
+	return name;
+}
+
 }  // namespace program

@@ -67,6 +67,9 @@ std::string lines(std::string_view text);
 // A test name made of letters, digits and _HH for every other byte.
 std::string case_name(std::string_view input);
 
+// A program's command as a test name: marital_status for marital-status.
+std::string command_name(std::string_view command);
+
 // The programs under test, as the build names them.
 extern const std::string marital_status;
 extern const std::string grade_class;

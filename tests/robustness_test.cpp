@@ -159,9 +159,7 @@ class EveryProgram : public testing::TestWithParam<Program> {};
 
 std::string program_name(const testing::TestParamInfo<Program>& row)
 {
-	std::string name = row.param.command;
-	std::replace(name.begin(), name.end(), '-', '_');
-	return name;
+	return program::command_name(row.param.command);
 }
 
 TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
