@@ -2,14 +2,11 @@
 # Debian package on Linux, a zip on Windows.
 #   INSTALLED_FILES       what an install holds, relative to its prefix
 #   PROGRAMS_DESTINATION  where in it the programs are
-#   CRLF_TEXTS            which of its files are texts given CR LF line
-#                         ends, and CRLF_SOURCES what each is made from
+#   WINDOWS_TEXTS         which of its files are texts written for
+#                         Notepad, and WINDOWS_SOURCES what each is made of
 #   PACKAGE_FILE          the package that PACKAGE_GENERATOR makes
 #   PACKAGE_TOP           where in the package the install lies
 #   PACKAGED_FILES        what the package holds, relative to its root
-
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md)
 
 # On Windows one folder: the programs beside their README and license.
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
@@ -33,22 +30,28 @@ else()
   install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${PROGRAMS_DESTINATION})
 endif()
 
-set(CRLF_TEXTS)
-set(CRLF_SOURCES)
+set(WINDOWS_TEXTS)
+set(WINDOWS_SOURCES)
 # What a Debian package holds compressed.
 set(CPACK_GZIP_FILES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  # CR LF line ends, so that Notepad shows them right.
-  foreach(text IN ITEMS README.md LICENSE)
-    file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+  # UTF-8 with a byte-order mark and CR LF line ends, which every Notepad
+  # since Windows 7 shows right; without the mark, one before Windows 10
+  # would take the text for its ANSI code page.
+  string(ASCII 239 187 191 bom)
+  set(names README.txt LICENSE.txt)
+  set(sources ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt
+    ${PROJECT_SOURCE_DIR}/LICENSE)
+  foreach(name source IN ZIP_LISTS names sources)
+    file(READ ${source} content)
     string(REPLACE "\r\n" "\n" content "${content}")
     string(REPLACE "\n" "\r\n" content "${content}")
-    get_filename_component(name ${text} NAME_WE)
-    file(WRITE ${PROJECT_BINARY_DIR}/${name}.txt "${content}")
-    install(FILES ${PROJECT_BINARY_DIR}/${name}.txt DESTINATION .)
-    list(APPEND INSTALLED_FILES ${name}.txt)
-    list(APPEND CRLF_TEXTS ${name}.txt)
-    list(APPEND CRLF_SOURCES ${PROJECT_SOURCE_DIR}/${text})
+    file(WRITE ${PROJECT_BINARY_DIR}/${name} "${bom}${content}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${PROJECT_BINARY_DIR}/${name} DESTINATION .)
+    list(APPEND INSTALLED_FILES ${name})
+    list(APPEND WINDOWS_TEXTS ${name})
+    list(APPEND WINDOWS_SOURCES ${source})
   endforeach()
 else()
   foreach(program IN LISTS PROGRAMS)
@@ -60,13 +63,7 @@ else()
 
   # The license as a machine-readable Debian copyright file, made from
   # LICENSE so that the two never disagree.
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright "${license}")
-  set(COPYRIGHT ${CMAKE_MATCH_1})
-  string(FIND "${license}" "Permission" start)
-  string(SUBSTRING "${license}" ${start} -1 LICENSE_TEXT)
-  string(STRIP "${LICENSE_TEXT}" LICENSE_TEXT)
-  string(REPLACE "\n\n" "\n.\n" LICENSE_TEXT "${LICENSE_TEXT}")
+  string(REPLACE "\n\n" "\n.\n" LICENSE_TEXT "${PROJECT_LICENSE}")
   string(REPLACE "\n" "\n " LICENSE_TEXT " ${LICENSE_TEXT}")
   configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in copyright @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/copyright
@@ -79,7 +76,7 @@ endif()
 
 set(CPACK_PACKAGE_CONTACT "dialogos maintainers <dialogos@example.org>"
   CACHE STRING "Who publishes the packages: the Maintainer of the .deb")
-set(CPACK_PACKAGE_VENDOR "the dialogos authors")
+set(CPACK_PACKAGE_VENDOR ${PROJECT_AUTHORS})
 set(CPACK_PACKAGE_DESCRIPTION [[
 marital-status writes a marital status in words from its one-letter code,
 grade-class writes the verbal class of a grade on the scale 0 to 20, and

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -35,17 +36,67 @@ TEST(Package, HoldsItsFilesAndNothingElse)
 	EXPECT_EQ(found, expected);
 }
 
-TEST(Package, TextFilesHaveTheirPlatformsLineEnds)
+// True when text is well-formed UTF-8: no stray continuation byte, no
+// overlong form, no surrogate, nothing beyond U+10FFFF.
+bool is_utf8(std::string_view text)
+{
+	for (std::size_t i = 0; i < text.size();) {
+		auto byte = static_cast<unsigned char>(text[i]);
+		std::size_t length = byte < 0x80 ? 1 : byte < 0xC2 ? 0 :
+		    byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : byte < 0xF5 ? 4 : 0;
+		if (length == 0 || i + length > text.size())
+			return false;
+		char32_t code = length == 1 ? byte :
+		    byte & (0x7F >> length);
+		for (std::size_t k = 1; k < length; k++) {
+			auto next = static_cast<unsigned char>(text[i + k]);
+			if ((next & 0xC0) != 0x80)
+				return false;
+			code = code << 6 | (next & 0x3F);
+		}
+		static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+		if (code < least[length] || code > 0x10FFFF ||
+		    (code >= 0xD800 && code <= 0xDFFF))
+			return false;
+		i += length;
+	}
+	return true;
+}
+
+// Every line ends in CR LF, and no CR or LF stands alone.
+bool has_crlf_line_ends(std::string_view text)
+{
+	for (std::size_t i = 0; i < text.size(); i++) {
+		if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+			return false;
+		if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+			return false;
+	}
+	return text.empty() || text.back() == '\n';
+}
+
+std::string without_cr(std::string text)
+{
+	text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+	return text;
+}
+
+// Every Notepad since Windows 7's reads UTF-8 by its byte-order mark;
+// without it, those before Windows 10 take the bytes for their code page.
+TEST(Package, TextsAreWrittenForNotepad)
 {
 	if (package::texts.empty())
 		GTEST_SKIP() << "this package holds its texts as they are";
+	const std::string bom = "\xEF\xBB\xBF";
 	for (const auto& [packaged, source] : package::texts) {
-		std::string text = contents(source);
-		text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-		ASSERT_FALSE(text.empty()) << source;
-		EXPECT_EQ(contents(fs::path(package::unpacked) / packaged),
-		    lines(text))
-		    << packaged;
+		std::string text = contents(fs::path(package::unpacked) / packaged);
+		ASSERT_EQ(text.compare(0, bom.size(), bom), 0) << packaged;
+		text.erase(0, bom.size());
+		EXPECT_TRUE(is_utf8(text)) << packaged;
+		EXPECT_TRUE(has_crlf_line_ends(text)) << packaged;
+		std::string words = without_cr(contents(source));
+		ASSERT_FALSE(words.empty()) << source;
+		EXPECT_EQ(without_cr(text), words) << packaged;
 	}
 }
 
