@@ -1,4 +1,5 @@
 #include "program.hpp"
+#include "launcher.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -81,12 +82,11 @@ pid_t spawn(const std::string& path, int& in, int& out, int& err,
 	posix_spawnattr_setsigdefault(&attributes, &defaults);
 	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-	std::string launcher = PROGRAM_LAUNCHER;
-	std::string program = path;
+	std::vector<std::string> words = launcher;
+	words.push_back(path);
 	std::vector<char*> argv;
-	if (!launcher.empty())
-		argv.push_back(launcher.data());
-	argv.push_back(program.data());
+	for (auto& word : words)
+		argv.push_back(word.data());
 	argv.push_back(nullptr);
 
 	pid_t pid = -1;
