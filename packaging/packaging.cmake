@@ -85,6 +85,17 @@ dialogue is in Portuguese and their text in ISO 8859-1 (Latin-1).]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
+# Two builds of a release make the same packages, bit for bit.
+set(CPACK_SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
+# Folders as Debian policy has them, whatever the umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+find_program(CPACK_STRIP_NONDETERMINISM strip-nondeterminism)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
+
 find_program(DPKG dpkg)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   set(CPACK_GENERATOR ZIP)

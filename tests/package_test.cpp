@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string_view>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,6 +36,18 @@ TEST(Package, HoldsItsFilesAndNothingElse)
 	auto expected = package::files;
 	std::sort(expected.begin(), expected.end());
 	EXPECT_EQ(found, expected);
+}
+
+// Two builds of a release make the same package only if neither takes
+// its dates from the clock.
+TEST(Package, IsDatedByTheRelease)
+{
+	for (const auto& file : package::files) {
+		auto path = fs::path(package::unpacked) / file;
+		struct stat status {};
+		ASSERT_EQ(stat(path.c_str(), &status), 0) << file;
+		EXPECT_EQ(status.st_mtime, package::date) << file;
+	}
 }
 
 // True when text is well-formed UTF-8: no stray continuation byte, no

@@ -2,7 +2,8 @@
 and what Explorer shows of it: the manifest and the version resource, read
 from the PE resource tree by pefile.
 
-usage: windows_resources.py FOLDER PRODUCT VERSION AUTHORS COPYRIGHT PROGRAM...
+usage: windows_resources.py FOLDER PRODUCT VERSION AUTHORS COPYRIGHT DATE
+                            PROGRAM...
 """
 
 import os
@@ -27,7 +28,7 @@ SUPPORTED_OS = {
     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
 }
 
-folder, product, version, authors, copyright, *programs = sys.argv[1:]
+folder, product, version, authors, copyright, date, *programs = sys.argv[1:]
 
 
 def resources(pe, kind):
@@ -106,6 +107,11 @@ class Executable(unittest.TestCase):
             "ProductName": product,
             "ProductVersion": version,
         })
+
+    def test_linker_dated_it_by_the_release(self):
+        for program in programs:
+            with self.subTest(program=program), executable(program) as pe:
+                self.assertEqual(pe.FILE_HEADER.TimeDateStamp, int(date))
 
     def test_each_program_describes_itself(self):
         descriptions = []
