@@ -7,6 +7,15 @@
 #   PACKAGE_FILE          the package that PACKAGE_GENERATOR makes
 #   PACKAGE_TOP           where in the package the install lies
 #   PACKAGED_FILES        what the package holds, relative to its root
+#   MANUAL_PAGES          the programs' manual pages, as they are installed
+
+# The manual pages name the release in their footers.
+set(MANUAL_PAGES)
+foreach(program IN LISTS PROGRAMS)
+  configure_file(${PROJECT_SOURCE_DIR}/${program}/${program}.1
+    man/${program}.1 @ONLY)
+  list(APPEND MANUAL_PAGES ${PROJECT_BINARY_DIR}/man/${program}.1)
+endforeach()
 
 # On Windows one folder: the programs beside their README and license.
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
@@ -55,7 +64,7 @@ if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   endforeach()
 else()
   foreach(program IN LISTS PROGRAMS)
-    install(FILES ${PROJECT_SOURCE_DIR}/${program}/${program}.1
+    install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     list(APPEND INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
     list(APPEND CPACK_GZIP_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)

@@ -1,5 +1,7 @@
-# Renders each manual page as man -l does and fails on any warning.
-#   cmake -DGROFF=... [-DMANDOC=...] -DPAGES="a.1;..." -P manual-lint.cmake
+# Renders each manual page as man -l does and fails on any warning, or
+# on a footer that does not begin with the release it is part of.
+#   cmake -DGROFF=... [-DMANDOC=...] -DPAGES="a.1;..." -DFOOTER="name 1.0"
+#     -P manual-lint.cmake
 foreach(page IN LISTS PAGES)
   execute_process(
     COMMAND "${GROFF}" -ww -z -mandoc "${page}"
@@ -7,6 +9,18 @@ foreach(page IN LISTS PAGES)
     ERROR_VARIABLE warnings)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff on ${page}:\n${warnings}")
+  endif()
+  execute_process(
+    COMMAND "${GROFF}" -T utf8 -mandoc -P -cbou "${page}"
+    OUTPUT_VARIABLE text
+    OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET
+    COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCH "[^\n]*$" footer "${text}")
+  string(FIND "${footer}" "${FOOTER}  " at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "${page}: the footer \"${footer}\" does not begin "
+      "with \"${FOOTER}\"")
   endif()
   if(MANDOC)
     execute_process(
