@@ -4,6 +4,13 @@
 # entry of the changelog, as Debian's own tools take it.
 set(changelog ${CMAKE_CURRENT_LIST_DIR}/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
+# A cross build's programs are built at build time, perhaps in another
+# environment than the configuration's: they take the date of the build
+# that makes them, which passes it on.
+if(PROGRAMS_SOURCE_DATE_EPOCH)
+  set(SOURCE_DATE_EPOCH ${PROGRAMS_SOURCE_DATE_EPOCH})
+  return()
+endif()
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
   set(SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
   if(NOT SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
