@@ -27,16 +27,16 @@ set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 if(NOT trailer MATCHES "  [A-Z][a-z][a-z], +([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ([0-9][0-9]):([0-9][0-9]):([0-9][0-9]) ([+-])([0-9][0-9])([0-9][0-9])$")
   message(FATAL_ERROR "${changelog}: no date in \"${trailer}\"")
 endif()
-set(day ${CMAKE_MATCH_1})
 list(FIND months ${CMAKE_MATCH_2} month)
+if(month LESS 0)
+  message(FATAL_ERROR "${changelog}: no month in \"${trailer}\"")
+endif()
 math(EXPR month "${month} + 1")
+set(day ${CMAKE_MATCH_1})
 set(year ${CMAKE_MATCH_3})
 math(EXPR seconds
   "(${CMAKE_MATCH_4} * 60 + ${CMAKE_MATCH_5}) * 60 + ${CMAKE_MATCH_6}")
 math(EXPR offset "${CMAKE_MATCH_7}(${CMAKE_MATCH_8} * 60 + ${CMAKE_MATCH_9}) * 60")
-if(month EQUAL 0)
-  message(FATAL_ERROR "${changelog}: no month in \"${trailer}\"")
-endif()
 
 # Days since 1970-01-01 in the proleptic Gregorian calendar, counted in
 # years that begin on 1 March, so that a leap day ends its year.
