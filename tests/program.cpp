@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,15 +49,28 @@ struct Files {
 	const char* input = nullptr;	// standard input read from this file
 	bool redirect_output = false;	// standard output sent to output,
 	const char* output = nullptr;	// or closed when that is null
+	bool full_output = false;	// standard output a full pipe that
+					// does not block
 };
 
-pid_t spawn(const std::string& path, int& in, int& out, int& err,
-    const Files& files = {})
+pid_t spawn(const std::vector<std::string>& runner, const std::string& path,
+    int& in, int& out, int& err, const Files& files = {})
 {
 	int fds[3][2];
 	for (auto& fd : fds)
 		if (pipe2(fd, O_CLOEXEC) != 0)
 			fail(errno, "pipe2");
+	if (files.full_output) {
+		// The flag belongs to the pipe's end, which the program shares.
+		fcntl(fds[1][1], F_SETFL, O_NONBLOCK);
+		static const char filler[4096] = {};
+		while (write(fds[1][1], filler, sizeof filler) > 0) {
+		}
+		while (write(fds[1][1], filler, 1) > 0) {
+		}
+		if (errno != EAGAIN)
+			fail(errno, "write");
+	}
 
 	posix_spawn_file_actions_t actions;
 	posix_spawn_file_actions_init(&actions);
@@ -82,7 +98,7 @@ pid_t spawn(const std::string& path, int& in, int& out, int& err,
 	posix_spawnattr_setsigdefault(&attributes, &defaults);
 	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-	std::vector<std::string> words = launcher;
+	std::vector<std::string> words = runner;
 	words.push_back(path);
 	std::vector<char*> argv;
 	for (auto& word : words)
@@ -215,12 +231,13 @@ void finish(pid_t& pid, int& in, int& out, int& err, std::string_view input,
 	reap(pid, outcome, !finished);
 }
 
-Outcome run_with(const std::string& path, std::string_view input,
+Outcome run_with(const std::vector<std::string>& runner,
+    const std::string& path, std::string_view input,
     std::chrono::milliseconds limit, const Files& files)
 {
 	Outcome outcome;
 	int in, out, err;
-	pid_t pid = spawn(path, in, out, err, files);
+	pid_t pid = spawn(runner, path, in, out, err, files);
 	finish(pid, in, out, err, input, limit, outcome);
 	return outcome;
 }
@@ -230,23 +247,79 @@ Outcome run_with(const std::string& path, std::string_view input,
 Outcome run(const std::string& path, std::string_view input,
     std::chrono::milliseconds limit)
 {
-	return run_with(path, input, limit, {});
+	return run_with(launcher, path, input, limit, {});
+}
+
+Outcome run_by(const std::vector<std::string>& runner,
+    const std::string& path, std::string_view input)
+{
+	return run_with(runner, path, input, default_limit, {});
 }
 
 Outcome run_into(const char* file, const std::string& path,
     std::string_view input)
 {
-	return run_with(path, input, default_limit, {nullptr, true, file});
+	return run_with(launcher, path, input, default_limit,
+	    {nullptr, true, file});
 }
 
 Outcome run_from(const char* file, const std::string& path)
 {
-	return run_with(path, {}, default_limit, {file});
+	return run_with(launcher, path, {}, default_limit, {file});
+}
+
+namespace {
+
+// True once the process is blocked in read on its standard input, as
+// the kernel reports its system call: number, then arguments.
+bool reading_input(pid_t pid, std::chrono::milliseconds limit)
+{
+	const auto deadline = Clock::now() + limit;
+	const std::string file = "/proc/" + std::to_string(pid) + "/syscall";
+	while (Clock::now() < deadline) {
+		std::ifstream in(file);
+		long number = -1;
+		std::string fd;
+		if (in >> number >> fd && number == SYS_read && fd == "0x0")
+			return true;
+		std::this_thread::sleep_for(1ms);
+	}
+	return false;
+}
+
+}  // namespace
+
+bool run_with_full_output(const std::string& path, std::string_view input,
+    Outcome& outcome)
+{
+	if (!launcher.empty())
+		return false;
+	outcome = {};
+	int in, out, err;
+	Files files;
+	files.full_output = true;
+	pid_t pid = spawn(launcher, path, in, out, err, files);
+	if (!reading_input(pid, default_limit)) {
+		finish(pid, in, out, err, {}, 0ms, outcome);
+		outcome.timed_out = true;
+		return true;
+	}
+	// Nothing more comes while the program waits: take what the pipe
+	// holds, then answer.
+	char buffer[1 << 16];
+	pollfd ready{out, POLLIN, 0};
+	while (poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
+		ssize_t n = read(out, buffer, sizeof buffer);
+		if (n <= 0)
+			break;
+	}
+	finish(pid, in, out, err, input, default_limit, outcome);
+	return true;
 }
 
 Dialogue::Dialogue(const std::string& path)
 {
-	pid_ = spawn(path, in_, out_, err_);
+	pid_ = spawn(launcher, path, in_, out_, err_);
 }
 
 Dialogue::~Dialogue()

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 namespace program {
@@ -26,6 +27,11 @@ struct Outcome {
 Outcome run(const std::string& path, std::string_view input,
     std::chrono::milliseconds limit = default_limit);
 
+// The same with the program run by another launcher: a command and its
+// arguments, put before the program's path.
+Outcome run_by(const std::vector<std::string>& launcher,
+    const std::string& path, std::string_view input);
+
 // The same with standard output sent to the file named, and closed when
 // file is null; outcome.out stays empty.
 Outcome run_into(const char* file, const std::string& path,
@@ -33,6 +39,14 @@ Outcome run_into(const char* file, const std::string& path,
 
 // The same with standard input read from the file named.
 Outcome run_from(const char* file, const std::string& path);
+
+// The same with standard output a non-blocking pipe that is full when the
+// program starts, so that its first write fails with EAGAIN. Once the
+// program waits in read for its answer, the pipe is emptied and the input
+// given, so that its later writes succeed. Only for programs that run as
+// they are: under a launcher, false is returned at once.
+bool run_with_full_output(const std::string& path, std::string_view input,
+    Outcome& outcome);
 
 // A program answered one prompt at a time, each answer typed only once
 // the prompt has come through the pipe.

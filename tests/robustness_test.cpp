@@ -43,8 +43,9 @@ struct Program {
 	// what the matcher accepts.
 	std::vector<std::string> results;
 	bool (*is_other_result)(const std::string&);
-	// An input that gives a result.
+	// An input that gives a result, and that result.
 	std::string typical;
+	std::string typical_result;
 };
 
 void PrintTo(const Program& p, std::ostream* os)
@@ -57,17 +58,17 @@ const Program programs[] = {
         {"Insira o estado civil: "},
         {"Solteiro(a)\n", "Casado(a)\n", "Divorciado(a)\n", "Vi\xFAvo\n",
             "Estado Civil Indefinido\n"},
-        nullptr, "s\n"},
+        nullptr, "s\n", "Solteiro(a)\n"},
     {"grade-class", &program::grade_class,
         {"Insira a nota: "},
         {"Nota inv\xE1lida.\a\n", "Insuficiente\n", "suficiente\n", "Bom\n",
             "Muito Bom\n", "Excelente\n"},
-        nullptr, "15\n"},
+        nullptr, "15\n", "Bom\n"},
     {"salary-update", &program::salary_update,
         {"Indique o nome: ", "Indique o estado civil: ",
             "Indique o sal\xE1rio: "},
         {"Estado civil inv\xE1lido."},
-        is_new_salary, "Ana\n0\n800\n"},
+        is_new_salary, "Ana\n0\n800\n", "Novo sal\xE1rio: 760.00"},
 };
 
 std::string message(const Program& p, const char* what)
@@ -211,6 +212,25 @@ TEST_P(EveryProgram, FailsWhenItsOutputCannotBeWritten)
 	EXPECT_EQ(r.status, 1);
 }
 
+// A write that failed is a failure even when the output can be written
+// again by the end: here a prompt meets a full non-blocking pipe, which
+// is emptied while the program waits for its answer.
+TEST_P(EveryProgram, FailsWhenAnEarlierWriteFailed)
+{
+	const Program& p = GetParam();
+	Outcome r;
+	if (!program::run_with_full_output(*p.path, p.typical, r))
+		GTEST_SKIP() << "the launcher's system calls are not the program's";
+	ASSERT_FALSE(r.timed_out) << "never waited for its answer";
+	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
+	EXPECT_EQ(r.status, 1);
+	// The result itself got through.
+	const std::string result = lines(p.typical_result);
+	EXPECT_TRUE(r.out.size() >= result.size() &&
+	    r.out.compare(r.out.size() - result.size(), result.size(), result) == 0)
+	    << escaped(r.out);
+}
+
 INSTANTIATE_TEST_SUITE_P(, EveryProgram, testing::ValuesIn(programs),
     program_name);
 
@@ -233,7 +253,9 @@ class HugeAnswer : public testing::TestWithParam<Huge> {};
 
 Outcome run_with_units(const Huge& h, std::size_t n)
 {
-	char file[] = "/tmp/huge-answer-XXXXXX";
+	// In the build folder, like everything else the tests write.
+	std::string name = SCRATCH_FOLDER "/huge-answer-XXXXXX";
+	char* file = name.data();
 	int fd = mkstemp(file);
 	if (fd < 0)
 		throw std::system_error(errno, std::generic_category(), "mkstemp");
