@@ -1,8 +1,11 @@
 # What the Linux toolchain files share: Debian's cross compiler for the
 # processor that the including file names, and its libraries and headers
-# in /usr/<processor>-linux-gnu.
+# in /usr/<triplet>, where the triplet is <processor>-linux-gnu unless
+# that file names another.
 set(CMAKE_SYSTEM_NAME Linux)
-set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+if(NOT triplet)
+  set(triplet ${CMAKE_SYSTEM_PROCESSOR}-linux-gnu)
+endif()
 
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)

@@ -1,11 +1,12 @@
-# What an install puts where, and the packages CPack makes of it: a
-# Debian package on Linux, a zip on Windows.
+# What an install puts where, and the packages CPack makes of it: a zip on
+# Windows and, for PORTABLE_ARCHIVE, a tarball for any Linux. The Debian
+# packages are made by debhelper from the same install (debian/).
 #   INSTALLED_FILES       what an install holds, relative to its prefix
 #   PROGRAMS_DESTINATION  where in it the programs are
 #   WINDOWS_TEXTS         which of its files are texts written for
 #                         Notepad, and WINDOWS_SOURCES what each is made of
-#   PACKAGE_FILE          the package that PACKAGE_GENERATOR makes
-#   PACKAGE_TOP           where in the package the install lies
+#   PACKAGE_FILE          the package that cpack makes, if any
+#   PACKAGE_TOP           the folder in the package that holds the install
 #   PACKAGED_FILES        what the package holds, relative to its root
 #   MANUAL_PAGES          the programs' manual pages, as they are installed
 
@@ -41,8 +42,6 @@ endif()
 
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
-# What a Debian package holds compressed.
-set(CPACK_GZIP_FILES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   # UTF-8 with a byte-order mark and CR LF line ends, which every Notepad
   # since Windows 7 shows right; without the mark, one before Windows 10
@@ -67,45 +66,24 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     list(APPEND INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
-    list(APPEND CPACK_GZIP_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
   endforeach()
-
-  # The license as a machine-readable Debian copyright file, made from
-  # LICENSE so that the two never disagree.
-  string(REPLACE "\n\n" "\n.\n" LICENSE_TEXT "${PROJECT_LICENSE}")
-  string(REPLACE "\n" "\n " LICENSE_TEXT " ${LICENSE_TEXT}")
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in copyright @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/copyright
-    ${CMAKE_CURRENT_LIST_DIR}/changelog
+  # The license in Debian's machine-readable form, and what each release
+  # changed: the files that the Debian package carries, in every install.
+  install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright
+    ${PROJECT_SOURCE_DIR}/debian/changelog
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   list(APPEND INSTALLED_FILES
     ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog)
-  list(APPEND CPACK_GZIP_FILES ${CMAKE_INSTALL_DOCDIR}/changelog)
+  if(PORTABLE_ARCHIVE)
+    # The archive's folder is a prefix of its own: what lies at its top
+    # tells how to run the programs or copy them into another prefix.
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+      ${CMAKE_CURRENT_LIST_DIR}/linux/README.txt DESTINATION .)
+    list(APPEND INSTALLED_FILES LICENSE README.txt)
+  endif()
 endif()
 
-set(CPACK_PACKAGE_CONTACT "dialogos maintainers <dialogos@example.org>"
-  CACHE STRING "Who publishes the packages: the Maintainer of the .deb")
-set(CPACK_PACKAGE_VENDOR ${PROJECT_AUTHORS})
-set(CPACK_PACKAGE_DESCRIPTION [[
-marital-status writes a marital status in words from its one-letter code,
-grade-class writes the verbal class of a grade on the scale 0 to 20, and
-salary-update writes a salary less 5 % or 10 % with two decimals. Their
-dialogue is in Portuguese and their text in ISO 8859-1 (Latin-1).]])
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
-
-# Two builds of a release make the same packages, bit for bit.
-set(CPACK_DIALOGOS_SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
-# Folders as Debian policy has them, whatever the umask.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE
-  GROUP_READ GROUP_EXECUTE
-  WORLD_READ WORLD_EXECUTE)
-find_program(CPACK_DIALOGOS_STRIP_NONDETERMINISM strip-nondeterminism)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
-
-find_program(DPKG dpkg)
+set(PACKAGE_FILE)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   set(CPACK_GENERATOR ZIP)
   # Named after the programs' platform, which a cross build's host is not.
@@ -118,39 +96,32 @@ if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   set(CPACK_PACKAGE_FILE_NAME
     ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
   set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.zip)
-  set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
-elseif(DPKG)
-  set(CPACK_GENERATOR DEB)
-  execute_process(COMMAND ${DPKG} --print-architecture
-    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
-    OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
-  set(CPACK_DEBIAN_FILE_NAME
-    ${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  # The programs serve a machine of any architecture alike. CPack has no
-  # variable for the Multi-Arch field, and writes each field's value as
-  # it stands on one line: the field rides on the line of another.
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional\nMulti-Arch: foreign")
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/compress.cmake)
-  set(PACKAGE_FILE ${CPACK_DEBIAN_FILE_NAME})
-  string(REGEX REPLACE "^/" "" PACKAGE_TOP ${CPACK_PACKAGING_INSTALL_PREFIX})
-else()
-  set(CPACK_GENERATOR TGZ)
+  find_program(CPACK_DIALOGOS_STRIP_NONDETERMINISM strip-nondeterminism)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
+elseif(PORTABLE_ARCHIVE)
+  set(CPACK_GENERATOR External)
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
+  # Named by the processor as uname -m reports it, which is how a user
+  # finds the right one.
   set(CPACK_PACKAGE_FILE_NAME
-    ${PROJECT_NAME}-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME})
+    ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${PROGRAMS_SYSTEM_PROCESSOR})
   set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
-  set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
 endif()
-set(PACKAGE_GENERATOR ${CPACK_GENERATOR})
-include(CPack)
-
+if(NOT PACKAGE_FILE)
+  return()
+endif()
+set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
 set(PACKAGED_FILES)
 foreach(file IN LISTS INSTALLED_FILES)
-  if(PACKAGE_GENERATOR STREQUAL "DEB" AND file IN_LIST CPACK_GZIP_FILES)
-    string(APPEND file .gz)
-  endif()
   list(APPEND PACKAGED_FILES ${PACKAGE_TOP}/${file})
 endforeach()
+
+set(CPACK_PACKAGE_VENDOR ${PROJECT_AUTHORS})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /)
+# Two builds of a release make the same packages, bit for bit.
+set(CPACK_DIALOGOS_SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
+include(CPack)

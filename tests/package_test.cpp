@@ -132,7 +132,7 @@ TEST_P(PackagedProgram, AnswersAsItsTestsSay)
 	const Answer& a = GetParam();
 	auto path = fs::path(package::unpacked) / package::programs /
 	    (a.program + package::suffix);
-	auto r = program::run(path.string(), a.input);
+	auto r = program::run_by(package::launcher, path.string(), a.input);
 	EXPECT_EQ(r.out, a.expected);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);

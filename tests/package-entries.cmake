@@ -1,0 +1,66 @@
+# Checks every entry of a package as tar lists it, folders included: owned
+# by root, dated by the release, 0755 for folders and programs and 0644
+# for the rest, as Debian policy has them.
+#   cmake -DPACKAGE=x.deb|x.tar.gz -DDPKG_DEB=... -DTAR=... -DDATE=seconds
+#     -DEXECUTABLES="usr/bin/a;..." -P package-entries.cmake
+set(ENV{TZ} UTC0)
+if(PACKAGE MATCHES "\\.deb$")
+  execute_process(COMMAND "${DPKG_DEB}" --fsys-tarfile "${PACKAGE}"
+    COMMAND "${TAR}" --list --verbose --numeric-owner --full-time
+    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+else()
+  execute_process(
+    COMMAND "${TAR}" --list --verbose --numeric-owner --full-time
+      --gzip --file "${PACKAGE}"
+    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+endif()
+# CMake writes SOURCE_DATE_EPOCH, where it is set, as the time of day.
+set(ENV{SOURCE_DATE_EPOCH} ${DATE})
+string(TIMESTAMP date "%Y-%m-%d %H:%M:%S" UTC)
+
+string(STRIP "${listing}" listing)
+string(REPLACE "\n" ";" entries "${listing}")
+set(faults)
+set(count 0)
+foreach(entry IN LISTS entries)
+  if(NOT entry MATCHES "^([-dl])([-rwxsStT]+) +([0-9]+)/([0-9]+) +[0-9]+ ([0-9-]+ [0-9:]+) (.+)$")
+    list(APPEND faults "unread: ${entry}")
+    continue()
+  endif()
+  set(type ${CMAKE_MATCH_1})
+  set(mode ${CMAKE_MATCH_2})
+  set(owner ${CMAKE_MATCH_3}/${CMAKE_MATCH_4})
+  set(when ${CMAKE_MATCH_5})
+  string(REGEX REPLACE "^\\./|/$" "" name "${CMAKE_MATCH_6}")
+  math(EXPR count "${count} + 1")
+  if(type STREQUAL "d")
+    set(wanted rwxr-xr-x)
+  elseif(type STREQUAL "-")
+    set(wanted rw-r--r--)
+    foreach(executable IN LISTS EXECUTABLES)
+      if(name MATCHES "(^|/)${executable}$")
+        set(wanted rwxr-xr-x)
+      endif()
+    endforeach()
+  else()
+    list(APPEND faults "${name}: a link")
+    continue()
+  endif()
+  if(NOT mode STREQUAL wanted)
+    list(APPEND faults "${name}: ${mode}, not ${wanted}")
+  endif()
+  if(NOT owner STREQUAL "0/0")
+    list(APPEND faults "${name}: owned by ${owner}, not 0/0")
+  endif()
+  if(NOT when STREQUAL date)
+    list(APPEND faults "${name}: dated ${when}, not ${date}")
+  endif()
+endforeach()
+if(count EQUAL 0)
+  list(APPEND faults "no entry at all")
+endif()
+if(faults)
+  list(JOIN faults "\n" faults)
+  message(FATAL_ERROR "${PACKAGE}:\n${faults}")
+endif()
+message(STATUS "${count} entries, each owned by root and dated ${date}")
