@@ -90,7 +90,8 @@ class Executable(unittest.TestCase):
 
     def check_version(self, program, pe):
         self.assertEqual(list(resources(pe, RT_VERSION)), [1])
-        numbers = [int(n) for n in version.split(".")] + [0]
+        numbers = [int(n) for n in version.split(".")]
+        numbers += [0] * (4 - len(numbers))
         fixed = pe.VS_FIXEDFILEINFO[0]
         for ms, ls in ((fixed.FileVersionMS, fixed.FileVersionLS),
                        (fixed.ProductVersionMS, fixed.ProductVersionLS)):
