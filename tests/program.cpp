@@ -270,17 +270,33 @@ Outcome run_from(const char* file, const std::string& path)
 
 namespace {
 
+// The number of read in the program's system call table: a 32-bit x86
+// program on x86-64 has a table of its own, whose read is 3.
+long read_number(pid_t pid)
+{
+#if defined(__x86_64__)
+	std::ifstream exe("/proc/" + std::to_string(pid) + "/exe",
+	    std::ios::binary);
+	char header[5] = {};
+	if (exe.read(header, sizeof header) && header[4] == 1)	// ELFCLASS32
+		return 3;
+#endif
+	(void)pid;
+	return SYS_read;
+}
+
 // True once the process is blocked in read on its standard input, as
 // the kernel reports its system call: number, then arguments.
 bool reading_input(pid_t pid, std::chrono::milliseconds limit)
 {
 	const auto deadline = Clock::now() + limit;
+	const long read = read_number(pid);
 	const std::string file = "/proc/" + std::to_string(pid) + "/syscall";
 	while (Clock::now() < deadline) {
 		std::ifstream in(file);
 		long number = -1;
 		std::string fd;
-		if (in >> number >> fd && number == SYS_read && fd == "0x0")
+		if (in >> number >> fd && number == read && fd == "0x0")
 			return true;
 		std::this_thread::sleep_for(1ms);
 	}
