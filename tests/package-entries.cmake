@@ -1,7 +1,7 @@
 # Checks every entry of a package as tar lists it, folders included: owned
 # by root, dated by the release, 0755 for folders and programs and 0644
 # for the rest, as Debian policy has them.
-#   cmake -DPACKAGE=x.deb|x.tar.gz -DDPKG_DEB=... -DTAR=... -DDATE=seconds
+#   cmake -DPACKAGE=x.deb|x.tar.gz|x.tar.xz -DDPKG_DEB=... -DTAR=... -DDATE=seconds
 #     -DEXECUTABLES="usr/bin/a;..." -P package-entries.cmake
 set(ENV{TZ} UTC0)
 if(PACKAGE MATCHES "\\.deb$")
@@ -11,7 +11,7 @@ if(PACKAGE MATCHES "\\.deb$")
 else()
   execute_process(
     COMMAND "${TAR}" --list --verbose --numeric-owner --full-time
-      --gzip --file "${PACKAGE}"
+      --file "${PACKAGE}"
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
 endif()
 # CMake writes SOURCE_DATE_EPOCH, where it is set, as the time of day.
