@@ -1,5 +1,3 @@
 # 64-bit IBM Z Linux programs, big-endian, cross-built with Debian's
-# g++-s390x-linux-gnu; the tests run them with qemu-user, given the cross
-# toolchain's libraries.
-set(CMAKE_SYSTEM_PROCESSOR s390x)
+# g++-s390x-linux-gnu; cmake/architectures says the rest.
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -40,15 +40,47 @@ else()
   install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${PROGRAMS_DESTINATION})
 endif()
 
+# The package that cpack makes, if any, and the one folder it holds: the
+# texts in it name that folder.
+set(PACKAGE_FILE)
+if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
+  set(CPACK_GENERATOR ZIP)
+  # Named after the programs' platform, which a cross build's host is not.
+  if((PROGRAMS_TOOLCHAIN_FILE AND PROGRAMS_SYSTEM_PROCESSOR MATCHES "86$") OR
+      (NOT PROGRAMS_TOOLCHAIN_FILE AND CMAKE_SIZEOF_VOID_P EQUAL 4))
+    set(CPACK_SYSTEM_NAME win32)
+  else()
+    set(CPACK_SYSTEM_NAME win64)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+  set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.zip)
+  find_program(CPACK_DIALOGOS_STRIP_NONDETERMINISM strip-nondeterminism)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
+elseif(PORTABLE_ARCHIVE)
+  set(CPACK_GENERATOR External)
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
+  # Named by the processor as uname -m reports it, which is how a user
+  # finds the right one.
+  set(CPACK_PACKAGE_FILE_NAME
+    ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${PROGRAMS_SYSTEM_PROCESSOR})
+  set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
+endif()
+set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
+
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   # UTF-8 with a byte-order mark and CR LF line ends, which every Notepad
   # since Windows 7 shows right; without the mark, one before Windows 10
   # would take the text for its ANSI code page.
+  # The README names the release's folder, filled in here.
   string(ASCII 239 187 191 bom)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt
+    texts/README.txt @ONLY)
   set(names README.txt LICENSE.txt)
-  set(sources ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt
+  set(sources ${PROJECT_BINARY_DIR}/texts/README.txt
     ${PROJECT_SOURCE_DIR}/LICENSE)
   foreach(name source IN ZIP_LISTS names sources)
     file(READ ${source} content)
@@ -77,41 +109,17 @@ else()
   if(PORTABLE_ARCHIVE)
     # The archive's folder is a prefix of its own: what lies at its top
     # tells how to run the programs or copy them into another prefix.
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/README.txt
+      texts/README.txt @ONLY)
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-      ${CMAKE_CURRENT_LIST_DIR}/linux/README.txt DESTINATION .)
+      ${PROJECT_BINARY_DIR}/texts/README.txt DESTINATION .)
     list(APPEND INSTALLED_FILES LICENSE README.txt)
   endif()
 endif()
 
-set(PACKAGE_FILE)
-if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  set(CPACK_GENERATOR ZIP)
-  # Named after the programs' platform, which a cross build's host is not.
-  if((PROGRAMS_TOOLCHAIN_FILE AND PROGRAMS_SYSTEM_PROCESSOR MATCHES "86$") OR
-      (NOT PROGRAMS_TOOLCHAIN_FILE AND CMAKE_SIZEOF_VOID_P EQUAL 4))
-    set(CPACK_SYSTEM_NAME win32)
-  else()
-    set(CPACK_SYSTEM_NAME win64)
-  endif()
-  set(CPACK_PACKAGE_FILE_NAME
-    ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
-  set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.zip)
-  find_program(CPACK_DIALOGOS_STRIP_NONDETERMINISM strip-nondeterminism)
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
-elseif(PORTABLE_ARCHIVE)
-  set(CPACK_GENERATOR External)
-  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
-  # Named by the processor as uname -m reports it, which is how a user
-  # finds the right one.
-  set(CPACK_PACKAGE_FILE_NAME
-    ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${PROGRAMS_SYSTEM_PROCESSOR})
-  set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.tar.gz)
-endif()
 if(NOT PACKAGE_FILE)
   return()
 endif()
-set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
 set(PACKAGED_FILES)
 foreach(file IN LISTS INSTALLED_FILES)
   list(APPEND PACKAGED_FILES ${PACKAGE_TOP}/${file})

@@ -1,3 +1,4 @@
+#include "robustness.hpp"
 #include "table.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@ namespace {
 using program::lines;
 using Case = program::Row;	// an empty expected line: no number was read
 
+const char* const command = "grade-class";
+const std::string grade_class = program::path(command);
 const std::string prompt = "Insira a nota: ";
 const std::string refusal = "Nota inv\xE1lida.\a";
 const std::string unreadable =
@@ -17,7 +20,7 @@ class GradeClass : public testing::TestWithParam<Case> {};
 TEST_P(GradeClass, WritesTheClassOfTheStoredGrade)
 {
 	const Case& c = GetParam();
-	auto r = program::run(program::grade_class, c.input);
+	auto r = program::run(grade_class, c.input);
 	if (c.expected.empty()) {
 		EXPECT_EQ(r.out, prompt);
 		EXPECT_EQ(r.err, lines(unreadable));
@@ -98,18 +101,18 @@ INSTANTIATE_TEST_SUITE_P(Unreadable, GradeClass, testing::Values(
 
 TEST(GradeClassOutput, IsThePromptAndOneLineByteForByte)
 {
-	auto r = program::run(program::grade_class, "15\n");
+	auto r = program::run(grade_class, "15\n");
 	EXPECT_EQ(r.out, lines("Insira a nota: Bom\n"));
 	EXPECT_EQ(r.status, 0);
 
-	r = program::run(program::grade_class, "21\n");
+	r = program::run(grade_class, "21\n");
 	EXPECT_EQ(r.out, lines("Insira a nota: Nota inv\xE1lida.\x07\n"));
 	EXPECT_EQ(r.status, 0);
 }
 
 TEST(GradeClassDialogue, PromptArrivesBeforeTheGradeIsTyped)
 {
-	program::Dialogue d(program::grade_class);
+	program::Dialogue d(grade_class);
 	ASSERT_TRUE(d.await(prompt))
 	    << "the prompt did not arrive before the program waited";
 	// White space alone is no answer: the program goes on waiting.
@@ -121,5 +124,20 @@ TEST(GradeClassDialogue, PromptArrivesBeforeTheGradeIsTyped)
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 }
+
+using robustness::EveryProgram;
+using robustness::HugeAnswer;
+
+INSTANTIATE_TEST_SUITE_P(GradeClass, EveryProgram, testing::Values(
+    robustness::Program{command, {prompt},
+        {refusal + "\n", "Insuficiente\n", "suficiente\n", "Bom\n",
+            "Muito Bom\n", "Excelente\n"},
+        nullptr, "15\n", "Bom\n"}),
+    robustness::program_name);
+
+INSTANTIATE_TEST_SUITE_P(GradeClass, HugeAnswer, testing::Values(
+    robustness::Huge{"BlanksBeforeTheGrade", command,
+        "", std::string(79, ' ') + "\n", "15\n", "Bom\n"}),
+    robustness::huge_name);
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "robustness.hpp"
 #include "table.hpp"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,15 @@ namespace {
 using program::lines;
 using Case = program::Row;
 
+const char* const command = "marital-status";
+const std::string marital_status = program::path(command);
 const std::string prompt = "Insira o estado civil: ";
 
 class MaritalStatus : public testing::TestWithParam<Case> {};
 
 TEST_P(MaritalStatus, WritesTheLineOfTheFirstCharacter)
 {
-	auto r = program::run(program::marital_status, GetParam().input);
+	auto r = program::run(marital_status, GetParam().input);
 	EXPECT_EQ(r.out, prompt + lines(GetParam().expected + "\n"));
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
@@ -50,18 +53,18 @@ INSTANTIATE_TEST_SUITE_P(Answers, MaritalStatus, testing::Values(
 
 TEST(MaritalStatusOutput, IsThePromptAndOneLineByteForByte)
 {
-	auto r = program::run(program::marital_status, "s\n");
+	auto r = program::run(marital_status, "s\n");
 	EXPECT_EQ(r.out, lines("Insira o estado civil: Solteiro(a)\n"));
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 
-	r = program::run(program::marital_status, "v\n");
+	r = program::run(marital_status, "v\n");
 	EXPECT_EQ(r.out, lines("Insira o estado civil: Vi\xFAvo\n"));
 }
 
 TEST(MaritalStatusOutput, EndOfInputIsAnUnreadableAnswer)
 {
-	auto r = program::run(program::marital_status, "");
+	auto r = program::run(marital_status, "");
 	EXPECT_EQ(r.out, prompt);
 	EXPECT_EQ(r.err,
 	    lines("marital-status: n\xE3o foi poss\xEDvel ler a resposta\n"));
@@ -70,7 +73,7 @@ TEST(MaritalStatusOutput, EndOfInputIsAnUnreadableAnswer)
 
 TEST(MaritalStatusDialogue, PromptArrivesBeforeTheAnswerIsTyped)
 {
-	program::Dialogue d(program::marital_status);
+	program::Dialogue d(marital_status);
 	ASSERT_TRUE(d.await(prompt))
 	    << "the prompt did not arrive before the program waited";
 	d.type("C\n");
@@ -79,5 +82,20 @@ TEST(MaritalStatusDialogue, PromptArrivesBeforeTheAnswerIsTyped)
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
 }
+
+using robustness::EveryProgram;
+using robustness::HugeAnswer;
+
+INSTANTIATE_TEST_SUITE_P(MaritalStatus, EveryProgram, testing::Values(
+    robustness::Program{command, {prompt},
+        {"Solteiro(a)\n", "Casado(a)\n", "Divorciado(a)\n", "Vi\xFAvo\n",
+            "Estado Civil Indefinido\n"},
+        nullptr, "s\n", "Solteiro(a)\n"}),
+    robustness::program_name);
+
+INSTANTIATE_TEST_SUITE_P(MaritalStatus, HugeAnswer, testing::Values(
+    robustness::Huge{"TextAfterTheMaritalLetter", command,
+        "d", "x", "\n", "Divorciado(a)\n"}),
+    robustness::huge_name);
 
 }  // namespace

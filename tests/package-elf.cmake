@@ -1,19 +1,11 @@
-# Checks, by readelf, that each program of an unpacked package is for its
-# processor and stripped, and with SELF_CONTAINED that it needs neither a
-# program interpreter nor a library, so that it runs on any Linux.
-#   cmake -DREADELF=... -DFOLDER=... -DMACHINE=amd64|arm64|armhf|x86_64|...
+# Checks, by readelf, that each program of an unpacked package is
+# stripped, by its ELF header that it is for the package's processor, and
+# with SELF_CONTAINED that it needs neither a program interpreter nor a
+# library, so that it runs on any Linux.
+#   cmake -DREADELF=... -DFOLDER=... -DMACHINE=<e_machine, such as 62>
 #     -DSELF_CONTAINED=ON|OFF -DEXECUTABLES="usr/bin/a;..." -P package-elf.cmake
-# readelf's names of the machines, by Debian architecture and uname -m.
-set(amd64 "Advanced Micro Devices X86-64")
-set(x86_64 ${amd64})
-set(arm64 AArch64)
-set(aarch64 AArch64)
-set(armhf ARM)
-set(armv7 ARM)
-set(i386 "Intel 80386")
-set(i686 ${i386})
-if(NOT DEFINED ${MACHINE})
-  message(FATAL_ERROR "no readelf name for ${MACHINE}")
+if(NOT MACHINE MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "MACHINE is no ELF machine number: ${MACHINE}")
 endif()
 set(faults)
 foreach(executable IN LISTS EXECUTABLES)
@@ -22,8 +14,18 @@ foreach(executable IN LISTS EXECUTABLES)
     COMMAND "${READELF}" --wide --file-header --program-headers
       --dynamic --section-headers "${file}"
     OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
-  if(NOT elf MATCHES "\n +Machine: +${${MACHINE}}\n")
-    list(APPEND faults "${executable}: not for ${${MACHINE}}")
+  # e_machine, two bytes at 18, in the byte order that byte 5 names.
+  file(READ "${file}" header LIMIT 20 HEX)
+  string(SUBSTRING "${header}" 10 2 order)
+  string(SUBSTRING "${header}" 36 2 first)
+  string(SUBSTRING "${header}" 38 2 second)
+  if(order STREQUAL "02")
+    math(EXPR machine "0x${first}${second}")
+  else()
+    math(EXPR machine "0x${second}${first}")
+  endif()
+  if(NOT machine EQUAL MACHINE)
+    list(APPEND faults "${executable}: for machine ${machine}, not ${MACHINE}")
   endif()
   if(elf MATCHES "\\] \\.symtab ")
     list(APPEND faults "${executable}: not stripped")
@@ -46,4 +48,4 @@ if(faults)
   list(JOIN faults "\n" faults)
   message(FATAL_ERROR "${faults}")
 endif()
-message(STATUS "each program is a stripped ${${MACHINE}} program")
+message(STATUS "each program is a stripped program for machine ${MACHINE}")

@@ -1,7 +1,6 @@
-// What a user gets from the package, once unpacked: its files, and the
-// programs in it, run from there.
+// What a user gets from the package, once unpacked: its files and what
+// they say. The suites run its programs.
 #include "package.hpp"
-#include "program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -16,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using program::lines;
 
 std::string contents(const fs::path& file)
 {
@@ -114,39 +113,35 @@ TEST(Package, TextsAreWrittenForNotepad)
 	}
 }
 
-struct Answer {
-	const char* program;
-	std::string input;
-	std::string expected;
-};
-
-void PrintTo(const Answer& a, std::ostream* os)
+bool is_program(const std::string& file)
 {
-	*os << a.program;
+	return std::find(package::programs.begin(), package::programs.end(),
+	    file) != package::programs.end();
 }
 
-class PackagedProgram : public testing::TestWithParam<Answer> {};
-
-TEST_P(PackagedProgram, AnswersAsItsTestsSay)
+// A text that names a release of the project names this one; only the
+// changelog, whose work it is, names the others. The README at the
+// package's top names the folder that it lies in.
+TEST(Package, TextsNameThisRelease)
 {
-	const Answer& a = GetParam();
-	auto path = fs::path(package::unpacked) / package::programs /
-	    (a.program + package::suffix);
-	auto r = program::run_by(package::launcher, path.string(), a.input);
-	EXPECT_EQ(r.out, a.expected);
-	EXPECT_EQ(r.err, "");
-	EXPECT_EQ(r.status, 0);
+	const std::regex release(package::name +
+	    "[-_ ]([0-9]+(\\.[0-9]+)*)");
+	for (const auto& file : package::files) {
+		if (is_program(file) ||
+		    fs::path(file).stem().string() == "changelog" ||
+		    fs::path(file).extension() == ".gz")
+			continue;
+		const std::string text = contents(fs::path(package::unpacked) / file);
+		ASSERT_FALSE(text.empty()) << file;
+		for (std::sregex_iterator named(text.begin(), text.end(), release),
+		     end; named != end; ++named)
+			EXPECT_EQ((*named)[1], package::version)
+			    << file << " names " << named->str();
+		if (file == package::top + "/README.txt") {
+			EXPECT_NE(text.find(package::top), std::string::npos)
+			    << file << " does not name its folder, " << package::top;
+		}
+	}
 }
-
-// Answers whose results hold Latin-1 letters, the bell and line ends.
-INSTANTIATE_TEST_SUITE_P(, PackagedProgram, testing::Values(
-    Answer{"marital-status", "v\n",
-        "Insira o estado civil: " + lines("Vi\xFAvo\n")},
-    Answer{"grade-class", "21\n",
-        "Insira a nota: " + lines("Nota inv\xE1lida.\a\n")},
-    Answer{"salary-update", "Ana\n0\n800\n",
-        "Indique o nome: Indique o estado civil: Indique o sal\xE1rio: "
-        "Novo sal\xE1rio: 760.00"}),
-    [](const auto& row) { return program::command_name(row.param.program); });
 
 }  // namespace

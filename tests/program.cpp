@@ -1,10 +1,11 @@
 #include "program.hpp"
-#include "launcher.hpp"
+#include "target.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,9 +22,18 @@ extern char** environ;
 
 namespace program {
 
-const std::string marital_status = MARITAL_STATUS_PROGRAM;
-const std::string grade_class = GRADE_CLASS_PROGRAM;
-const std::string salary_update = SALARY_UPDATE_PROGRAM;
+std::string path(std::string_view command)
+{
+	for (const auto& [name, file] : target::programs)
+		if (command == name)
+			return file;
+	throw std::invalid_argument("no program " + std::string(command));
+}
+
+std::string scratch_folder()
+{
+	return target::scratch;
+}
 
 namespace {
 
@@ -247,25 +257,19 @@ Outcome run_with(const std::vector<std::string>& runner,
 Outcome run(const std::string& path, std::string_view input,
     std::chrono::milliseconds limit)
 {
-	return run_with(launcher, path, input, limit, {});
-}
-
-Outcome run_by(const std::vector<std::string>& runner,
-    const std::string& path, std::string_view input)
-{
-	return run_with(runner, path, input, default_limit, {});
+	return run_with(target::launcher, path, input, limit, {});
 }
 
 Outcome run_into(const char* file, const std::string& path,
     std::string_view input)
 {
-	return run_with(launcher, path, input, default_limit,
+	return run_with(target::launcher, path, input, default_limit,
 	    {nullptr, true, file});
 }
 
 Outcome run_from(const char* file, const std::string& path)
 {
-	return run_with(launcher, path, {}, default_limit, {file});
+	return run_with(target::launcher, path, {}, default_limit, {file});
 }
 
 namespace {
@@ -308,13 +312,13 @@ bool reading_input(pid_t pid, std::chrono::milliseconds limit)
 bool run_with_full_output(const std::string& path, std::string_view input,
     Outcome& outcome)
 {
-	if (!launcher.empty())
+	if (!target::launcher.empty())
 		return false;
 	outcome = {};
 	int in, out, err;
 	Files files;
 	files.full_output = true;
-	pid_t pid = spawn(launcher, path, in, out, err, files);
+	pid_t pid = spawn(target::launcher, path, in, out, err, files);
 	if (!reading_input(pid, default_limit)) {
 		finish(pid, in, out, err, {}, 0ms, outcome);
 		outcome.timed_out = true;
@@ -335,7 +339,7 @@ bool run_with_full_output(const std::string& path, std::string_view input,
 
 Dialogue::Dialogue(const std::string& path)
 {
-	pid_ = spawn(launcher, path, in_, out_, err_);
+	pid_ = spawn(target::launcher, path, in_, out_, err_);
 }
 
 Dialogue::~Dialogue()

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <sys/types.h>
 
 namespace program {
@@ -26,11 +25,6 @@ struct Outcome {
 // Runs the program with input as the whole of its standard input.
 Outcome run(const std::string& path, std::string_view input,
     std::chrono::milliseconds limit = default_limit);
-
-// The same with the program run by another launcher: a command and its
-// arguments, put before the program's path.
-Outcome run_by(const std::vector<std::string>& launcher,
-    const std::string& path, std::string_view input);
 
 // The same with standard output sent to the file named, and closed when
 // file is null; outcome.out stays empty.
@@ -84,9 +78,11 @@ std::string case_name(std::string_view input);
 // A program's command as a test name: marital_status for marital-status.
 std::string command_name(std::string_view command);
 
-// The programs under test, as the build names them.
-extern const std::string marital_status;
-extern const std::string grade_class;
-extern const std::string salary_update;
+// The path of the program under test that the build names command, for
+// instance marital-status; std::invalid_argument when there is none.
+std::string path(std::string_view command);
+
+// The folder in which tests may write what they need, in the build.
+std::string scratch_folder();
 
 }  // namespace program

@@ -1,3 +1,4 @@
+#include "robustness.hpp"
 #include "table.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@ namespace {
 using program::lines;
 using Case = program::Row;
 
+const char* const command = "salary-update";
+const std::string salary_update = program::path(command);
 const std::string prompts[] = {
     "Indique o nome: ",
     "Indique o estado civil: ",
@@ -17,16 +20,33 @@ const std::string refusal = "Estado civil inv\xE1lido.";
 const std::string unreadable =
     "salary-update: n\xE3o foi poss\xEDvel ler a resposta\n";
 
+const std::string novo_prefix = "Novo sal\xE1rio: ";
+
 std::string novo(const std::string& value)
 {
-	return "Novo sal\xE1rio: " + value;
+	return novo_prefix + value;
+}
+
+// "Novo salário: " and a number with exactly two decimals.
+bool is_new_salary(const std::string& s)
+{
+	if (s.compare(0, novo_prefix.size(), novo_prefix) != 0)
+		return false;
+	std::string number = s.substr(novo_prefix.size());
+	if (!number.empty() && number[0] == '-')
+		number.erase(0, 1);
+	auto point = number.find('.');
+	return point != std::string::npos && point > 0 &&
+	    number.size() == point + 3 &&
+	    number.find_first_not_of("0123456789.") == std::string::npos &&
+	    number.find('.', point + 1) == std::string::npos;
 }
 
 class SalaryUpdate : public testing::TestWithParam<Case> {};
 
 TEST_P(SalaryUpdate, AsksAllThreeQuestionsThenWritesTheResult)
 {
-	auto r = program::run(program::salary_update, GetParam().input);
+	auto r = program::run(salary_update, GetParam().input);
 	EXPECT_EQ(r.out, asked + GetParam().expected);
 	EXPECT_EQ(r.err, "");
 	EXPECT_EQ(r.status, 0);
@@ -121,7 +141,7 @@ TEST_P(SalaryUpdateUnreadable, StopsAfterTheQuestionItCouldNotRead)
 	std::string shown;
 	for (int i = 0; i < GetParam().prompts; i++)
 		shown += prompts[i];
-	auto r = program::run(program::salary_update, GetParam().input);
+	auto r = program::run(salary_update, GetParam().input);
 	EXPECT_EQ(r.out, shown);
 	EXPECT_EQ(r.err, lines(unreadable));
 	EXPECT_EQ(r.status, 1);
@@ -153,12 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, SalaryUpdateUnreadable, testing::Values(
 
 TEST(SalaryUpdateOutput, EndsWithTheResultAndNoLineEnd)
 {
-	auto r = program::run(program::salary_update, "Ana\n0\n800\n");
+	auto r = program::run(salary_update, "Ana\n0\n800\n");
 	EXPECT_EQ(r.out, "Indique o nome: Indique o estado civil: "
 	                 "Indique o sal\xE1rio: Novo sal\xE1rio: 760.00");
 	EXPECT_EQ(r.status, 0);
 
-	r = program::run(program::salary_update, "Ana\n7\n800\n");
+	r = program::run(salary_update, "Ana\n7\n800\n");
 	EXPECT_EQ(r.out, "Indique o nome: Indique o estado civil: "
 	                 "Indique o sal\xE1rio: Estado civil inv\xE1lido.");
 	EXPECT_EQ(r.status, 0);
@@ -166,7 +186,7 @@ TEST(SalaryUpdateOutput, EndsWithTheResultAndNoLineEnd)
 
 TEST(SalaryUpdateDialogue, EachPromptArrivesBeforeItsAnswerIsTyped)
 {
-	program::Dialogue d(program::salary_update);
+	program::Dialogue d(salary_update);
 	ASSERT_TRUE(d.await(prompts[0]));
 	d.type("Maria\n");
 	ASSERT_TRUE(d.await(prompts[1]));
@@ -181,7 +201,7 @@ TEST(SalaryUpdateDialogue, EachPromptArrivesBeforeItsAnswerIsTyped)
 
 TEST(SalaryUpdateDialogue, SalaryLeftOverFromTheCodeIsTakenAtOnce)
 {
-	program::Dialogue d(program::salary_update);
+	program::Dialogue d(salary_update);
 	ASSERT_TRUE(d.await(prompts[0]));
 	d.type("Ana\n");
 	ASSERT_TRUE(d.await(prompts[1]));
@@ -192,5 +212,21 @@ TEST(SalaryUpdateDialogue, SalaryLeftOverFromTheCodeIsTakenAtOnce)
 	EXPECT_EQ(r.out, asked + novo("0.45"));
 	EXPECT_EQ(r.status, 0);
 }
+
+using robustness::EveryProgram;
+using robustness::HugeAnswer;
+
+INSTANTIATE_TEST_SUITE_P(SalaryUpdate, EveryProgram, testing::Values(
+    robustness::Program{command, {prompts[0], prompts[1], prompts[2]},
+        {refusal}, is_new_salary, "Ana\n0\n800\n", novo("760.00")}),
+    robustness::program_name);
+
+INSTANTIATE_TEST_SUITE_P(SalaryUpdate, HugeAnswer, testing::Values(
+    robustness::Huge{"Name", command, "", "n", "\n1\n800\n", novo("720.00")},
+    robustness::Huge{"ZerosBeforeTheCode", command,
+        "Ana\n", "0", "1\n800\n", novo("720.00")},
+    robustness::Huge{"DigitsOfARefusedCode", command,
+        "Ana\n", "7", "\n800\n", refusal}),
+    robustness::huge_name);
 
 }  // namespace

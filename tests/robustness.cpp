@@ -1,7 +1,7 @@
-// What must hold whatever is typed and wherever the output goes.
+// What must hold whatever is typed and wherever the output goes, for the
+// program that each suite instantiates these tests with.
+#include "robustness.hpp"
 #include "program.hpp"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,63 +13,11 @@
 
 #include <unistd.h>
 
+namespace robustness {
 namespace {
 
 using program::lines;
 using program::Outcome;
-
-const std::string novo_prefix = "Novo sal\xE1rio: ";
-
-// "Novo salário: " and a number with exactly two decimals.
-bool is_new_salary(const std::string& s)
-{
-	if (s.compare(0, novo_prefix.size(), novo_prefix) != 0)
-		return false;
-	std::string number = s.substr(novo_prefix.size());
-	if (!number.empty() && number[0] == '-')
-		number.erase(0, 1);
-	auto point = number.find('.');
-	return point != std::string::npos && point > 0 &&
-	    number.size() == point + 3 &&
-	    number.find_first_not_of("0123456789.") == std::string::npos &&
-	    number.find('.', point + 1) == std::string::npos;
-}
-
-struct Program {
-	const char* command;
-	const std::string* path;
-	std::vector<std::string> prompts;
-	// What may follow the prompts as a result: one of these texts, or
-	// what the matcher accepts.
-	std::vector<std::string> results;
-	bool (*is_other_result)(const std::string&);
-	// An input that gives a result, and that result.
-	std::string typical;
-	std::string typical_result;
-};
-
-void PrintTo(const Program& p, std::ostream* os)
-{
-	*os << p.command;
-}
-
-const Program programs[] = {
-    {"marital-status", &program::marital_status,
-        {"Insira o estado civil: "},
-        {"Solteiro(a)\n", "Casado(a)\n", "Divorciado(a)\n", "Vi\xFAvo\n",
-            "Estado Civil Indefinido\n"},
-        nullptr, "s\n", "Solteiro(a)\n"},
-    {"grade-class", &program::grade_class,
-        {"Insira a nota: "},
-        {"Nota inv\xE1lida.\a\n", "Insuficiente\n", "suficiente\n", "Bom\n",
-            "Muito Bom\n", "Excelente\n"},
-        nullptr, "15\n", "Bom\n"},
-    {"salary-update", &program::salary_update,
-        {"Indique o nome: ", "Indique o estado civil: ",
-            "Indique o sal\xE1rio: "},
-        {"Estado civil inv\xE1lido."},
-        is_new_salary, "Ana\n0\n800\n", "Novo sal\xE1rio: 760.00"},
-};
 
 std::string message(const Program& p, const char* what)
 {
@@ -156,11 +104,16 @@ std::string random_input(const Program& p, std::mt19937& rng)
 	return input;
 }
 
-class EveryProgram : public testing::TestWithParam<Program> {};
+}  // namespace
 
 std::string program_name(const testing::TestParamInfo<Program>& row)
 {
 	return program::command_name(row.param.command);
+}
+
+std::string huge_name(const testing::TestParamInfo<Huge>& row)
+{
+	return row.param.name;
 }
 
 TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
@@ -174,6 +127,7 @@ TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
 	SCOPED_TRACE("replay with ANSWERS_SEED=" + std::to_string(seed));
 
 	std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+	const std::string path = program::path(p.command);
 	std::vector<std::string> inputs(RANDOM_ANSWERS);
 	for (auto& input : inputs)
 		input = random_input(p, rng);
@@ -185,7 +139,7 @@ TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
 		faults.push_back(std::async(std::launch::async, [&, w] {
 			std::vector<std::string> found;
 			for (std::size_t i = w; i < inputs.size(); i += workers) {
-				auto why = fault(p, program::run(*p.path, inputs[i]));
+				auto why = fault(p, program::run(path, inputs[i]));
 				if (!why.empty())
 					found.push_back(why + " for " + escaped(inputs[i]));
 			}
@@ -202,12 +156,13 @@ TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
 TEST_P(EveryProgram, FailsWhenItsOutputCannotBeWritten)
 {
 	const Program& p = GetParam();
+	const std::string path = program::path(p.command);
 	if (access("/dev/full", W_OK) == 0) {
-		auto r = program::run_into("/dev/full", *p.path, p.typical);
+		auto r = program::run_into("/dev/full", path, p.typical);
 		EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
 		EXPECT_EQ(r.status, 1);
 	}
-	auto r = program::run_into(nullptr, *p.path, p.typical);
+	auto r = program::run_into(nullptr, path, p.typical);
 	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
 	EXPECT_EQ(r.status, 1);
 }
@@ -219,7 +174,8 @@ TEST_P(EveryProgram, FailsWhenAnEarlierWriteFailed)
 {
 	const Program& p = GetParam();
 	Outcome r;
-	if (!program::run_with_full_output(*p.path, p.typical, r))
+	if (!program::run_with_full_output(program::path(p.command), p.typical,
+	    r))
 		GTEST_SKIP() << "the launcher's system calls are not the program's";
 	ASSERT_FALSE(r.timed_out) << "never waited for its answer";
 	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
@@ -231,30 +187,15 @@ TEST_P(EveryProgram, FailsWhenAnEarlierWriteFailed)
 	    << escaped(r.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryProgram, testing::ValuesIn(programs),
-    program_name);
+namespace {
 
-// An answer of any size passes in the memory a small one takes. The input
-// comes from a file so that the test's own memory, which a child's peak
-// includes until it starts the program, stays the same for both.
-struct Huge {
-	const char* name;
-	const std::string* path;
-	std::string before, unit, after;	// before, unit times n, after
-	std::string result;
-};
-
-void PrintTo(const Huge& h, std::ostream* os)
-{
-	*os << h.name;
-}
-
-class HugeAnswer : public testing::TestWithParam<Huge> {};
-
+// The input comes from a file so that the test's own memory, which a
+// child's peak includes until it starts the program, stays the same for
+// a small answer and a large one.
 Outcome run_with_units(const Huge& h, std::size_t n)
 {
 	// In the build folder, like everything else the tests write.
-	std::string name = SCRATCH_FOLDER "/huge-answer-XXXXXX";
+	std::string name = program::scratch_folder() + "/huge-answer-XXXXXX";
 	char* file = name.data();
 	int fd = mkstemp(file);
 	if (fd < 0)
@@ -265,38 +206,31 @@ Outcome run_with_units(const Huge& h, std::size_t n)
 		std::fwrite(h.unit.data(), 1, h.unit.size(), input);
 	std::fputs(h.after.c_str(), input);
 	std::fclose(input);
-	auto outcome = program::run_from(file, *h.path);
+	auto outcome = program::run_from(file, program::path(h.command));
 	unlink(file);
 	return outcome;
 }
+
+}  // namespace
 
 TEST_P(HugeAnswer, IsStreamedNotStored)
 {
 	const Huge& h = GetParam();
 	auto small = run_with_units(h, 1);
 	auto large = run_with_units(h, (std::size_t{32} << 20) / h.unit.size());
+	const std::string result = lines(h.result);
 	EXPECT_EQ(small.status, 0);
 	EXPECT_EQ(large.status, 0);
-	EXPECT_TRUE(large.out.size() >= h.result.size() &&
-	    large.out.compare(large.out.size() - h.result.size(),
-	        h.result.size(), h.result) == 0)
+	EXPECT_TRUE(large.out.size() >= result.size() &&
+	    large.out.compare(large.out.size() - result.size(), result.size(),
+	        result) == 0)
 	    << escaped(large.out);
 	EXPECT_LT(large.peak_kib - small.peak_kib, 4096)
 	    << "peak memory grew from " << small.peak_kib << " KiB to "
 	    << large.peak_kib << " KiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(, HugeAnswer, testing::Values(
-    Huge{"TextAfterTheMaritalLetter", &program::marital_status,
-        "d", "x", "\n", lines("Divorciado(a)\n")},
-    Huge{"BlanksBeforeTheGrade", &program::grade_class,
-        "", std::string(79, ' ') + "\n", "15\n", lines("Bom\n")},
-    Huge{"Name", &program::salary_update,
-        "", "n", "\n1\n800\n", "Novo sal\xE1rio: 720.00"},
-    Huge{"ZerosBeforeTheCode", &program::salary_update,
-        "Ana\n", "0", "1\n800\n", "Novo sal\xE1rio: 720.00"},
-    Huge{"DigitsOfARefusedCode", &program::salary_update,
-        "Ana\n", "7", "\n800\n", "Estado civil inv\xE1lido."}),
-    [](const auto& row) { return std::string(row.param.name); });
+// A program with no answer worth making huge has no rows.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(HugeAnswer);
 
-}  // namespace
+}  // namespace robustness
