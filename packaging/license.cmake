@@ -1,12 +1,17 @@
 # Who holds the copyright, as LICENSE says, for what names them: the
-# Windows version resource and the zip's vendor.
+# Windows version resource, the zip's vendor, and the test that
+# debian/copyright says the same. Included by a script, it reads
+# LICENSE_FILE.
 #   PROJECT_COPYRIGHT  the year and the holder: 2026 the dialogos authors
 #   PROJECT_AUTHORS    the holder alone
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
-if(NOT license MATCHES "Copyright \\(c\\) (([0-9, -]+) ([^\n]+))")
-  message(FATAL_ERROR "LICENSE names no copyright holder")
+if(NOT DEFINED LICENSE_FILE)
+  set(LICENSE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${LICENSE_FILE})
 endif()
-set(PROJECT_COPYRIGHT ${CMAKE_MATCH_1})
-set(PROJECT_AUTHORS ${CMAKE_MATCH_3})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${LICENSE_FILE} license)
+if(NOT license MATCHES "(^|\n)Copyright \\(c\\) (([0-9, -]+) ([^\n]+))\n")
+  message(FATAL_ERROR "${LICENSE_FILE} names no copyright holder")
+endif()
+set(PROJECT_COPYRIGHT ${CMAKE_MATCH_2})
+set(PROJECT_AUTHORS ${CMAKE_MATCH_4})

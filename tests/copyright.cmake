@@ -1,11 +1,9 @@
 # Checks that debian/copyright names the holder of LICENSE and carries its
 # terms word for word, in Debian's machine-readable form.
 #   cmake -DCOPYRIGHT=debian/copyright -DLICENSE=LICENSE -P copyright.cmake
-file(READ "${LICENSE}" license)
-if(NOT license MATCHES "\nCopyright \\(c\\) ([^\n]+)\n")
-  message(FATAL_ERROR "${LICENSE} names no copyright holder")
-endif()
-set(holder "${CMAKE_MATCH_1}")
+set(LICENSE_FILE "${LICENSE}")
+include(${CMAKE_CURRENT_LIST_DIR}/../packaging/license.cmake)
+set(holder "${PROJECT_COPYRIGHT}")
 string(FIND "${license}" "Permission" start)
 string(SUBSTRING "${license}" ${start} -1 terms)
 string(STRIP "${terms}" terms)
