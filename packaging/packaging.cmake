@@ -1,10 +1,11 @@
 # What an install puts where, and the packages CPack makes of it: a zip on
 # Windows and, for PORTABLE_ARCHIVE, a tarball for any Linux. The Debian
 # packages are made by debhelper from the same install (debian/).
-#   INSTALLED_FILES       what an install holds, relative to its prefix
+#   INSTALLED_FILES       what an install holds, relative to its prefix,
+#                         beside the notices that NOTICES_INSTALLED lists
 #   PROGRAMS_DESTINATION  where in it the programs are
 #   WINDOWS_TEXTS         which of its files are texts written for
-#                         Notepad, and WINDOWS_SOURCES what each is made of
+#                         Notepad, and WINDOWS_SOURCES what each says
 #   PACKAGE_FILE          the package that cpack makes, if any
 #   PACKAGE_TOP           the folder in the package that holds the install
 #   PACKAGED_FILES        what the package holds, relative to its root
@@ -69,30 +70,74 @@ elseif(PORTABLE_ARCHIVE)
 endif()
 set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
 
+# The code of others that the programs of a package carry is read from
+# their links, once they are linked: the notices and the README that say
+# which it is, and the link record (LINK_RECORD) that the release's SBOM
+# is made of, are written then, into NOTICES_DIR. That takes Debian's
+# package database, so a build on Windows itself installs neither.
+#   NOTICES_INSTALLED  the file that lists the notices, as the package
+#                      holds them; NOTICES, where they are in it
+set(THIRD_PARTY_NOTICES OFF)
+if(PORTABLE_ARCHIVE OR
+    (PROGRAMS_SYSTEM_NAME STREQUAL "Windows" AND NOT CMAKE_HOST_WIN32))
+  set(THIRD_PARTY_NOTICES ON)
+  set(LINK_RECORD ${PROJECT_BINARY_DIR}/link-record)
+  set(NOTICES_DIR ${PROJECT_BINARY_DIR}/notices)
+  set(NOTICES_INSTALLED ${NOTICES_DIR}/installed)
+  set(maps)
+  foreach(program IN LISTS PROGRAMS)
+    list(APPEND maps ${${program}_FILE}.map)
+  endforeach()
+  find_program(programs_compiler ${PROGRAMS_CXX_COMPILER} REQUIRED)
+  if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
+    set(kind windows)
+    set(NOTICES THIRD-PARTY-NOTICES.txt)
+  else()
+    set(kind linux)
+    set(NOTICES ${CMAKE_INSTALL_DOCDIR}/third-party)
+  endif()
+  add_custom_target(notices ALL
+    COMMAND ${CMAKE_COMMAND}
+      "-DPROGRAMS=$<JOIN:${PROGRAMS},$<SEMICOLON>>"
+      "-DMAPS=$<JOIN:${maps},$<SEMICOLON>>"
+      -DCOMPILER=${programs_compiler} -DBUILD=${PROJECT_BINARY_DIR}
+      -DLICENSES=${CMAKE_CURRENT_LIST_DIR}/licenses -DRECORD=${LINK_RECORD}
+      -P ${CMAKE_CURRENT_LIST_DIR}/link-record.cmake
+    COMMAND ${CMAKE_COMMAND}
+      -DRECORD=${LINK_RECORD} -DKIND=${kind}
+      -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/${kind}/README.txt
+      -DPACKAGE_TOP=${PACKAGE_TOP} -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
+      -DSOURCE_TARBALL=${PROJECT_NAME}_${PROJECT_VERSION}.tar.xz
+      -DOUT=${NOTICES_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/notices.cmake
+    COMMENT "Reading what the programs were linked with"
+    VERBATIM)
+  add_dependencies(notices ${PROGRAMS_TARGET})
+endif()
+
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  # UTF-8 with a byte-order mark and CR LF line ends, which every Notepad
-  # since Windows 7 shows right; without the mark, one before Windows 10
-  # would take the text for its ANSI code page.
-  # The README names the release's folder, filled in here.
+  # Notepad's texts: the license, as the notices are, in UTF-8 with a
+  # byte-order mark and CR LF line ends, which every Notepad since
+  # Windows 7 shows right; without the mark, one before Windows 10 would
+  # take the text for its ANSI code page.
   string(ASCII 239 187 191 bom)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/README.txt
-    texts/README.txt @ONLY)
-  set(names README.txt LICENSE.txt)
-  set(sources ${PROJECT_BINARY_DIR}/texts/README.txt
-    ${PROJECT_SOURCE_DIR}/LICENSE)
-  foreach(name source IN ZIP_LISTS names sources)
-    file(READ ${source} content)
-    string(REPLACE "\r\n" "\n" content "${content}")
-    string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${PROJECT_BINARY_DIR}/${name} "${bom}${content}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    install(FILES ${PROJECT_BINARY_DIR}/${name} DESTINATION .)
-    list(APPEND INSTALLED_FILES ${name})
-    list(APPEND WINDOWS_TEXTS ${name})
-    list(APPEND WINDOWS_SOURCES ${source})
-  endforeach()
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${bom}${content}")
+  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+  list(APPEND INSTALLED_FILES LICENSE.txt)
+  list(APPEND WINDOWS_TEXTS LICENSE.txt)
+  list(APPEND WINDOWS_SOURCES ${PROJECT_SOURCE_DIR}/LICENSE)
+  if(THIRD_PARTY_NOTICES)
+    foreach(name README.txt THIRD-PARTY-NOTICES.txt)
+      install(FILES ${NOTICES_DIR}/${name} DESTINATION .)
+      list(APPEND INSTALLED_FILES ${name})
+      list(APPEND WINDOWS_TEXTS ${name})
+      list(APPEND WINDOWS_SOURCES ${NOTICES_DIR}/texts/${name})
+    endforeach()
+  endif()
 else()
   foreach(program IN LISTS PROGRAMS)
     install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1
@@ -109,10 +154,10 @@ else()
   if(PORTABLE_ARCHIVE)
     # The archive's folder is a prefix of its own: what lies at its top
     # tells how to run the programs or copy them into another prefix.
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/README.txt
-      texts/README.txt @ONLY)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-      ${PROJECT_BINARY_DIR}/texts/README.txt DESTINATION .)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${NOTICES_DIR}/README.txt
+      DESTINATION .)
+    install(DIRECTORY ${NOTICES_DIR}/${NOTICES}
+      DESTINATION ${CMAKE_INSTALL_DOCDIR})
     list(APPEND INSTALLED_FILES LICENSE README.txt)
   endif()
 endif()

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -23,6 +24,16 @@ std::string contents(const fs::path& file)
 	return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The lines of a text file.
+std::vector<std::string> lines_of(const fs::path& file)
+{
+	std::ifstream in(file);
+	std::vector<std::string> lines;
+	for (std::string line; std::getline(in, line);)
+		lines.push_back(line);
+	return lines;
+}
+
 TEST(Package, HoldsItsFilesAndNothingElse)
 {
 	std::vector<std::string> found;
@@ -33,6 +44,10 @@ TEST(Package, HoldsItsFilesAndNothingElse)
 			                    .generic_string());
 	std::sort(found.begin(), found.end());
 	auto expected = package::files;
+	if (!package::notices_installed.empty())
+		for (const auto& notice : lines_of(package::notices_installed))
+			if (!notice.empty())
+				expected.push_back(package::top + "/" + notice);
 	std::sort(expected.begin(), expected.end());
 	EXPECT_EQ(found, expected);
 }
@@ -111,6 +126,68 @@ TEST(Package, TextsAreWrittenForNotepad)
 		ASSERT_FALSE(words.empty()) << source;
 		EXPECT_EQ(without_cr(text), words) << packaged;
 	}
+}
+
+// The files that must go with a library: Debian's copyright file of its
+// package, and the full text of each GNU licence that its licence names,
+// which the copyright file only points to.
+std::vector<fs::path> notices_of(const std::string& library,
+    const std::string& licence)
+{
+	std::vector<fs::path> files = {
+	    fs::path("/usr/share/doc") / library / "copyright"};
+	const std::regex gnu("(^|[ (])(L?GPL-[0-9.]+)");
+	for (std::sregex_iterator id(licence.begin(), licence.end(), gnu), end;
+	     id != end; ++id) {
+		std::string name = (*id)[2];
+		if (name.size() > 2 && name.compare(name.size() - 2, 2, ".0") == 0)
+			name.erase(name.size() - 2);
+		fs::path text = fs::path("/usr/share/common-licenses") / name;
+		if (std::find(files.begin(), files.end(), text) == files.end())
+			files.push_back(text);
+	}
+	return files;
+}
+
+// Each library that the link record says the programs carry has its
+// notices in the package: in a folder of its own, or all in one text.
+TEST(Package, CarriesTheNoticesOfEachLibraryItsProgramsAreLinkedWith)
+{
+	if (package::record.empty())
+		GTEST_SKIP() << "this package's programs carry no library";
+	std::vector<std::pair<std::string, std::string>> libraries;
+	for (const auto& row : lines_of(package::record)) {
+		std::vector<std::string> fields;
+		std::string field;
+		std::istringstream cells(row);
+		while (std::getline(cells, field, '\t'))
+			fields.push_back(field);
+		if (fields.size() == 8 && fields[0] == "linked" &&
+		    std::find_if(libraries.begin(), libraries.end(),
+		        [&](const auto& l) { return l.first == fields[2]; }) ==
+		        libraries.end())
+			libraries.emplace_back(fields[2], fields[7]);
+	}
+	ASSERT_FALSE(libraries.empty()) << package::record;
+
+	const fs::path notices = fs::path(package::unpacked) / package::notices;
+	const bool one_text = !fs::is_directory(notices);
+	const std::string all = one_text ? without_cr(contents(notices)) : "";
+	for (const auto& [library, licence] : libraries)
+		for (const auto& file : notices_of(library, licence)) {
+			const std::string words = without_cr(contents(file));
+			ASSERT_FALSE(words.empty()) << file;
+			if (one_text) {
+				EXPECT_NE(all.find(words), std::string::npos)
+				    << package::notices << " lacks " << file << ", for "
+				    << library;
+			} else {
+				EXPECT_EQ(contents(notices / library / file.filename()),
+				    words)
+				    << package::notices << " lacks " << file << ", for "
+				    << library;
+			}
+		}
 }
 
 bool is_program(const std::string& file)
