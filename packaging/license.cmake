@@ -1,7 +1,9 @@
 # Who holds the copyright, as LICENSE says, for what names them: the
 # Windows version resource, the zip's vendor, and the test that
 # debian/copyright says the same. Included by a script, it reads
-# LICENSE_FILE.
+# LICENSE_FILE; run as one, as
+# cmake -DLICENSE_FILE=LICENSE -P packaging/license.cmake, it writes
+# PROJECT_COPYRIGHT.
 #   PROJECT_COPYRIGHT  the year and the holder: 2026 the dialogos authors
 #   PROJECT_AUTHORS    the holder alone
 if(NOT DEFINED LICENSE_FILE)
@@ -15,3 +17,7 @@ if(NOT license MATCHES "(^|\n)Copyright \\(c\\) (([0-9, -]+) ([^\n]+))\n")
 endif()
 set(PROJECT_COPYRIGHT ${CMAKE_MATCH_2})
 set(PROJECT_AUTHORS ${CMAKE_MATCH_4})
+# Run as a script of its own, it writes the year and the holder.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${PROJECT_COPYRIGHT}")
+endif()
