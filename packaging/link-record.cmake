@@ -85,42 +85,54 @@ packages_of(${inputs})
 string(SHA1 key "${compiler}")
 set(compiler_package ${package_of_${key}})
 
-# What dpkg knows of each package, once.
-function(describe package variable)
+# What dpkg knows of each package, asked of it all at once, and the
+# licence of its source: fields_<package>, the record's fields after the
+# program.
+function(describe)
   execute_process(COMMAND ${DPKG_QUERY} --show
-    "--showformat=\${Package}\t\${Architecture}\t\${Version}\t\${source:Package}\t\${source:Version}"
-    ${package}
-    OUTPUT_VARIABLE fields COMMAND_ERROR_IS_FATAL ANY)
-  string(REPLACE "\t" ";" fields "${fields}")
-  list(GET fields 3 source)
-  if(NOT DEFINED licence_${source})
-    set(licence_${source} NOASSERTION PARENT_SCOPE)
-    if(NOT package STREQUAL compiler_package)
+    "--showformat=\${binary:Package}\t\${Package}\t\${Architecture}\t\${Version}\t\${source:Package}\t\${source:Version}\n"
+    ${ARGN}
+    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" found "${found}")
+  foreach(line IN LISTS found)
+    # Keyed by the name that dpkg --search gives, with its architecture
+    # where the package is Multi-Arch: same.
+    string(REPLACE "\t" ";" fields "${line}")
+    list(POP_FRONT fields package)
+    list(GET fields 3 source)
+    if(DEFINED licence_${source})
+      list(APPEND fields "${licence_${source}}")
+    elseif(package STREQUAL compiler_package)
+      list(APPEND fields NOASSERTION)
+    else()
       message(FATAL_ERROR "${LICENSES} names no licence for ${source}, "
         "the source of ${package}, which a program is linked with")
     endif()
-    list(APPEND fields NOASSERTION)
-  else()
-    list(APPEND fields "${licence_${source}}")
-  endif()
-  list(JOIN fields "\t" fields)
-  set(${variable} "${fields}" PARENT_SCOPE)
+    list(JOIN fields "\t" fields)
+    set(fields_${package} "${fields}" PARENT_SCOPE)
+  endforeach()
 endfunction()
+
+set(linked)
+foreach(program IN LISTS PROGRAMS)
+  set(packages_of_${program})
+  foreach(file IN LISTS used_by_${program})
+    string(SHA1 key "${file}")
+    list(APPEND packages_of_${program} ${package_of_${key}})
+  endforeach()
+  list(REMOVE_DUPLICATES packages_of_${program})
+  list(SORT packages_of_${program})
+  list(APPEND linked ${packages_of_${program}})
+endforeach()
+list(REMOVE_DUPLICATES linked)
+describe(${linked} ${compiler_package})
 
 set(record "# made from the linker's maps by packaging/link-record.cmake\n")
 foreach(program IN LISTS PROGRAMS)
-  set(packages)
-  foreach(file IN LISTS used_by_${program})
-    string(SHA1 key "${file}")
-    list(APPEND packages ${package_of_${key}})
-  endforeach()
-  list(REMOVE_DUPLICATES packages)
-  list(SORT packages)
-  foreach(package IN LISTS packages)
-    describe(${package} fields)
-    string(APPEND record "linked\t${program}\t${fields}\n")
+  foreach(package IN LISTS packages_of_${program})
+    string(APPEND record "linked\t${program}\t${fields_${package}}\n")
   endforeach()
 endforeach()
-describe(${compiler_package} fields)
-string(APPEND record "compiler\t-\t${fields}\n")
+string(APPEND record "compiler\t-\t${fields_${compiler_package}}\n")
 file(WRITE ${RECORD} "${record}")
