@@ -102,15 +102,9 @@ else()
   file(WRITE ${OUT}/texts/THIRD-PARTY-NOTICES.txt
     "The code of other projects in the programs of ${PACKAGE_TOP}, and "
     "its notices\n\n${notices}")
-  # UTF-8 with a byte-order mark and CR LF line ends, which every Notepad
-  # since Windows 7 shows right; without the mark, one before Windows 10
-  # would take the text for its ANSI code page.
-  string(ASCII 239 187 191 bom)
+  include(${CMAKE_CURRENT_LIST_DIR}/notepad.cmake)
   foreach(name README.txt THIRD-PARTY-NOTICES.txt)
-    file(READ ${OUT}/texts/${name} text)
-    string(REPLACE "\r\n" "\n" text "${text}")
-    string(REPLACE "\n" "\r\n" text "${text}")
-    file(WRITE ${OUT}/${name} "${bom}${text}")
+    write_for_notepad(${OUT}/texts/${name} ${OUT}/${name})
   endforeach()
   file(WRITE ${OUT}/installed "")
 endif()

@@ -117,15 +117,10 @@ endif()
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  # Notepad's texts: the license, as the notices are, in UTF-8 with a
-  # byte-order mark and CR LF line ends, which every Notepad since
-  # Windows 7 shows right; without the mark, one before Windows 10 would
-  # take the text for its ANSI code page.
-  string(ASCII 239 187 191 bom)
-  file(READ ${PROJECT_SOURCE_DIR}/LICENSE content)
-  string(REPLACE "\r\n" "\n" content "${content}")
-  string(REPLACE "\n" "\r\n" content "${content}")
-  file(WRITE ${PROJECT_BINARY_DIR}/LICENSE.txt "${bom}${content}")
+  # Notepad's texts: the license, as the notices are.
+  include(${CMAKE_CURRENT_LIST_DIR}/notepad.cmake)
+  write_for_notepad(${PROJECT_SOURCE_DIR}/LICENSE
+    ${PROJECT_BINARY_DIR}/LICENSE.txt)
   install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
   list(APPEND INSTALLED_FILES LICENSE.txt)
   list(APPEND WINDOWS_TEXTS LICENSE.txt)
