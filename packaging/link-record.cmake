@@ -26,7 +26,7 @@ endforeach()
 
 # The Debian package that holds each file, asked of dpkg all at once:
 # package_of_<SHA-1 of the file's path>.
-function(packages_of variable)
+function(packages_of)
   execute_process(COMMAND ${DPKG_QUERY} --search ${ARGN}
     OUTPUT_VARIABLE found ERROR_QUIET)
   string(REPLACE "\n" ";" found "${found}")
