@@ -7,6 +7,8 @@
 #   cmake -DPROGRAMS="a;b" -DMAPS="a.map;b.map" -DCOMPILER=/usr/bin/g++
 #     -DBUILD=<build folder> -DLICENSES=packaging/licenses -DRECORD=<file>
 #     -P link-record.cmake
+# With no program, for a build that links none of it statically, the
+# record names the compiler alone.
 #
 # The record is a table, a tab between fields:
 #   linked    program  package  architecture  version  source  version  licence

@@ -2,7 +2,8 @@
 the release with its SHA-256; each program in each of them; the
 libraries that each program of an archive or of the zip is statically
 linked with, as its build's link record names them; what each .deb
-depends on; the source of the C library; and the compilers.
+depends on; the source of the C library; and the compilers, as each
+file's link record names them.
 
 Every date in it is the release's, and its namespace is made from the
 checksums of the files it describes, so that two builds of one release
@@ -10,7 +11,7 @@ write the same SBOM.
 
 usage: sbom.py OUTPUT --dist FOLDER --name NAME --version VERSION
            --date SECONDS --maintainer "NAME <EMAIL>" --copyright TEXT
-           [--record FILE=LINK-RECORD]... [--compiler FILE=PATH]...
+           [--record FILE=LINK-RECORD]...
            [--c-library-source FILE]...
 """
 
@@ -36,7 +37,6 @@ parser.add_argument("--date", required=True, type=int)
 parser.add_argument("--maintainer", required=True)
 parser.add_argument("--copyright", required=True)
 parser.add_argument("--record", action="append", default=[])
-parser.add_argument("--compiler", action="append", default=[])
 parser.add_argument("--c-library-source", action="append", default=[])
 args = parser.parse_args()
 
@@ -59,21 +59,6 @@ def purl(package, version, architecture):
     name = urllib.parse.quote(package, safe="")
     at = "@" + urllib.parse.quote(version, safe="") if version else ""
     return f"pkg:deb/debian/{name}{at}?arch={architecture}"
-
-
-def dpkg(*words):
-    return subprocess.run(["dpkg-query", *words], check=True,
-                          capture_output=True, text=True).stdout
-
-
-def describe_file(path):
-    """The record's fields of the Debian package that holds a file."""
-    real = os.path.realpath(path)
-    holder = dpkg("--search", real).split(": ", 1)[0]
-    fields = dpkg("--show", "--showformat=${Package}\t${Architecture}\t"
-                  "${Version}\t${source:Package}\t${source:Version}",
-                  holder).split("\t")
-    return fields + ["NOASSERTION"]
 
 
 def read_record(path):
@@ -113,7 +98,6 @@ def programs_in(path):
 
 
 records = pairs(args.record)
-compilers = pairs(args.compiler)
 maintainer = re.fullmatch(r"(.+?) <(.+)>", args.maintainer)
 ours = f"Organization: {maintainer[1]} ({maintainer[2]})"
 debian = "Organization: Debian"
@@ -205,9 +189,6 @@ for name in released:
         elif kind == "compiler":
             relationships.add((library(fields, "APPLICATION"),
                                "BUILD_TOOL_OF", release))
-    if name in compilers:
-        relationships.add((library(describe_file(compilers[name]),
-                                   "APPLICATION"), "BUILD_TOOL_OF", release))
 
     for inside, data in sorted(programs_in(path).items()):
         program = os.path.basename(inside).removesuffix(".exe")
