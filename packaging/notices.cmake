@@ -102,7 +102,7 @@ else()
   file(WRITE ${OUT}/texts/THIRD-PARTY-NOTICES.txt
     "The code of other projects in the programs of ${PACKAGE_TOP}, and "
     "its notices\n\n${notices}")
-  include(${CMAKE_CURRENT_LIST_DIR}/notepad.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/../cmake/notepad.cmake)
   foreach(name README.txt THIRD-PARTY-NOTICES.txt)
     write_for_notepad(${OUT}/texts/${name} ${OUT}/${name})
   endforeach()

@@ -2,7 +2,7 @@
 # terms word for word, in Debian's machine-readable form.
 #   cmake -DCOPYRIGHT=debian/copyright -DLICENSE=LICENSE -P copyright.cmake
 set(LICENSE_FILE "${LICENSE}")
-include(${CMAKE_CURRENT_LIST_DIR}/../packaging/license.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/license.cmake)
 set(holder "${PROJECT_COPYRIGHT}")
 string(FIND "${license}" "Permission" start)
 string(SUBSTRING "${license}" ${start} -1 terms)

@@ -57,11 +57,11 @@ if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
   set(PACKAGE_FILE ${CPACK_PACKAGE_FILE_NAME}.zip)
   find_program(CPACK_DIALOGOS_STRIP_NONDETERMINISM strip-nondeterminism)
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/packing/normalize.cmake)
 elseif(PORTABLE_ARCHIVE)
   set(CPACK_GENERATOR External)
   set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tarball.cmake)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/packing/tarball.cmake)
   # Named by the processor as uname -m reports it, which is how a user
   # finds the right one.
   set(CPACK_PACKAGE_FILE_NAME
@@ -101,14 +101,14 @@ if(PORTABLE_ARCHIVE OR
       "-DPROGRAMS=$<JOIN:${PROGRAMS},$<SEMICOLON>>"
       "-DMAPS=$<JOIN:${maps},$<SEMICOLON>>"
       -DCOMPILER=${programs_compiler} -DBUILD=${PROJECT_BINARY_DIR}
-      -DLICENSES=${CMAKE_CURRENT_LIST_DIR}/licenses -DRECORD=${LINK_RECORD}
-      -P ${CMAKE_CURRENT_LIST_DIR}/link-record.cmake
+      -DLICENSES=${PROJECT_SOURCE_DIR}/packaging/licenses -DRECORD=${LINK_RECORD}
+      -P ${PROJECT_SOURCE_DIR}/packaging/link-record.cmake
     COMMAND ${CMAKE_COMMAND}
       -DRECORD=${LINK_RECORD} -DKIND=${kind}
-      -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/${kind}/README.txt
+      -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/${kind}/README.txt
       -DPACKAGE_TOP=${PACKAGE_TOP} -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
       -DSOURCE_TARBALL=${PROJECT_NAME}_${PROJECT_VERSION}.tar.xz
-      -DOUT=${NOTICES_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/notices.cmake
+      -DOUT=${NOTICES_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/notices.cmake
     COMMENT "Reading what the programs were linked with"
     VERBATIM)
   add_dependencies(notices ${PROGRAMS_TARGET})
@@ -170,5 +170,5 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /)
 # Two builds of a release make the same packages, bit for bit.
 set(CPACK_DIALOGOS_SOURCE_DATE_EPOCH ${SOURCE_DATE_EPOCH})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-options.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/packing/cpack-options.cmake)
 include(CPack)
