@@ -2,7 +2,7 @@
 # Windows and, for PORTABLE_ARCHIVE, a tarball for any Linux. The Debian
 # packages are made by debhelper from the same install (debian/).
 #   INSTALLED_FILES       what an install holds, relative to its prefix,
-#                         beside the notices that NOTICES_INSTALLED lists
+#                         beside the notices under NOTICES
 #   PROGRAMS_DESTINATION  where in it the programs are
 #   WINDOWS_TEXTS         which of its files are texts written for
 #                         Notepad, and WINDOWS_SOURCES what each says
@@ -71,68 +71,84 @@ endif()
 set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
 
 # The code of others that the programs of a package carry is read from
-# their links, once they are linked: the notices and the README that say
-# which it is, and the link record (LINK_RECORD) that the release's SBOM
-# is made of, are written then, into NOTICES_DIR. That takes Debian's
-# package database, so a build on Windows itself installs neither.
-#   NOTICES_INSTALLED  the file that lists the notices, as the package
-#                      holds them; NOTICES, where they are in it
+# the maps of their links: the link record (LINK_RECORD) that says which
+# it is, the notices it owes and the README that names it are written
+# from the maps once the programs are linked, into NOTICES_DIR, by
+# release/account.py, which asks Debian's package database.
+#   NOTICES  where the package holds the notices
 set(THIRD_PARTY_NOTICES OFF)
-if(PORTABLE_ARCHIVE OR
-    (PROGRAMS_SYSTEM_NAME STREQUAL "Windows" AND NOT CMAKE_HOST_WIN32))
+if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   set(THIRD_PARTY_NOTICES ON)
-  set(LINK_RECORD ${PROJECT_BINARY_DIR}/link-record)
   set(NOTICES_DIR ${PROJECT_BINARY_DIR}/notices)
-  set(NOTICES_INSTALLED ${NOTICES_DIR}/installed)
-  set(maps)
+  set(LINK_RECORD ${NOTICES_DIR}/link-record)
+  set(links)
+  set(linked)
   foreach(program IN LISTS PROGRAMS)
-    list(APPEND maps ${${program}_FILE}.map)
+    list(APPEND links ${program}=${${program}_FILE}.map)
+    list(APPEND linked ${${program}_FILE})
   endforeach()
   find_program(programs_compiler ${PROGRAMS_CXX_COMPILER} REQUIRED)
+  set(account ${PROJECT_SOURCE_DIR}/release/account.py)
+  set(template_dir ${PROJECT_SOURCE_DIR}/packaging/linux)
+  set(options --kind linux --docdir ${CMAKE_INSTALL_DOCDIR})
+  set(NOTICES ${CMAKE_INSTALL_DOCDIR}/third-party)
   if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-    set(kind windows)
+    set(template_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+    set(options --kind windows --docdir . --license ${PROJECT_SOURCE_DIR}/LICENSE)
+    if(AUTHENTICODE_PUBLISHER)
+      list(APPEND options --publisher ${AUTHENTICODE_PUBLISHER})
+    endif()
     set(NOTICES THIRD-PARTY-NOTICES.txt)
   else()
-    set(kind linux)
-    set(NOTICES ${CMAKE_INSTALL_DOCDIR}/third-party)
+    # How to link the programs again with a changed C library, as the
+    # README says it: the preset of this archive, where the programs
+    # land, from the source folder, and the Debian packages it takes.
+    set(preset archive)
+    set(relinked ${PROJECT_BINARY_DIR})
+    set(packages cmake make g++ python3)
+    if(PROGRAMS_TOOLCHAIN_FILE)
+      include(${PROJECT_SOURCE_DIR}/cmake/architecture.cmake)
+      architecture(PROCESSOR ${PROGRAMS_SYSTEM_PROCESSOR} target)
+      set(preset archive-${PROGRAMS_SYSTEM_PROCESSOR})
+      set(relinked ${PROJECT_BINARY_DIR}/programs)
+      list(APPEND packages g++-${target_TRIPLET} libc6-dev:${target_DEBIAN})
+    endif()
+    cmake_path(RELATIVE_PATH relinked BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    list(JOIN packages " " packages)
+    list(APPEND options --relink-preset ${preset} --relink-folder ${relinked}
+      --relink-packages ${packages})
   endif()
-  add_custom_target(notices ALL
-    COMMAND ${CMAKE_COMMAND}
-      "-DPROGRAMS=$<JOIN:${PROGRAMS},$<SEMICOLON>>"
-      "-DMAPS=$<JOIN:${maps},$<SEMICOLON>>"
-      -DCOMPILER=${programs_compiler} -DBUILD=${PROJECT_BINARY_DIR}
-      -DLICENSES=${PROJECT_SOURCE_DIR}/packaging/licenses -DRECORD=${LINK_RECORD}
-      -P ${PROJECT_SOURCE_DIR}/packaging/link-record.cmake
-    COMMAND ${CMAKE_COMMAND}
-      -DRECORD=${LINK_RECORD} -DKIND=${kind}
-      -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/${kind}/README.txt
-      -DPACKAGE_TOP=${PACKAGE_TOP} -DDOCDIR=${CMAKE_INSTALL_DOCDIR}
-      -DSOURCE_TARBALL=${PROJECT_NAME}_${PROJECT_VERSION}.tar.xz
-      -DOUT=${NOTICES_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/notices.cmake
+  # Debian's own Python, whose standard library is all the account needs.
+  find_program(ACCOUNT_PYTHON python3 HINTS /usr/bin REQUIRED
+    DOC "The Python 3 that runs release/account.py")
+  file(GLOB templates ${template_dir}/*.txt)
+  add_custom_command(OUTPUT ${LINK_RECORD}
+    COMMAND ${ACCOUNT_PYTHON} ${account} notices --output ${NOTICES_DIR}
+      --build ${PROJECT_BINARY_DIR} --compiler ${programs_compiler}
+      --licences ${PROJECT_SOURCE_DIR}/packaging/licenses
+      --template ${template_dir}/README.txt --top ${PACKAGE_TOP}
+      --source-tarball ${PROJECT_NAME}_${PROJECT_VERSION}.tar.xz
+      --source-folder ${PROJECT_NAME}-${PROJECT_VERSION}
+      ${options} ${links}
+    DEPENDS ${linked} ${account} ${templates}
+      ${PROJECT_SOURCE_DIR}/packaging/licenses ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Reading what the programs were linked with"
     VERBATIM)
+  add_custom_target(notices ALL DEPENDS ${LINK_RECORD})
   add_dependencies(notices ${PROGRAMS_TARGET})
 endif()
 
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  # Notepad's texts: the license, as the notices are.
-  include(${CMAKE_CURRENT_LIST_DIR}/notepad.cmake)
-  write_for_notepad(${PROJECT_SOURCE_DIR}/LICENSE
-    ${PROJECT_BINARY_DIR}/LICENSE.txt)
-  install(FILES ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
-  list(APPEND INSTALLED_FILES LICENSE.txt)
-  list(APPEND WINDOWS_TEXTS LICENSE.txt)
-  list(APPEND WINDOWS_SOURCES ${PROJECT_SOURCE_DIR}/LICENSE)
-  if(THIRD_PARTY_NOTICES)
-    foreach(name README.txt THIRD-PARTY-NOTICES.txt)
-      install(FILES ${NOTICES_DIR}/${name} DESTINATION .)
-      list(APPEND INSTALLED_FILES ${name})
-      list(APPEND WINDOWS_TEXTS ${name})
-      list(APPEND WINDOWS_SOURCES ${NOTICES_DIR}/texts/${name})
-    endforeach()
-  endif()
+  # The texts, each as Notepad reads it: the license, the README and
+  # the notices.
+  foreach(name LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt)
+    install(FILES ${NOTICES_DIR}/${name} DESTINATION .)
+    list(APPEND INSTALLED_FILES ${name})
+    list(APPEND WINDOWS_TEXTS ${name})
+    list(APPEND WINDOWS_SOURCES ${NOTICES_DIR}/texts/${name})
+  endforeach()
 else()
   foreach(program IN LISTS PROGRAMS)
     install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1

@@ -1,13 +1,11 @@
 # Gives each Windows program its manifest and version resource, made from
 # the project's version and names and the summary of its manual page.
 enable_language(RC)
-if(NOT MSVC)
-  # windres hands the name of its input to sh, quoted only when it holds
-  # a blank, so that a path with an apostrophe would break the command;
-  # read from standard input, the script has no name to quote.
-  set(CMAKE_RC_COMPILE_OBJECT
-    "<CMAKE_RC_COMPILER> -O coff <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> < <SOURCE>")
-endif()
+# windres hands the name of its input to sh, quoted only when it holds a
+# blank, so that a path with an apostrophe would break the command; read
+# from standard input, the script has no name to quote.
+set(CMAKE_RC_COMPILE_OBJECT
+  "<CMAKE_RC_COMPILER> -O coff <DEFINES> <INCLUDES> <FLAGS> -o <OBJECT> < <SOURCE>")
 
 # Four numbers, as VERSIONINFO has them: 1.1 is 1,1,0,0.
 string(REPLACE . ";" file_version ${PROJECT_VERSION})
@@ -42,9 +40,3 @@ foreach(program IN LISTS PROGRAMS)
     OBJECT_DEPENDS ${manifest})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page})
 endforeach()
-
-# The resource script holds the manifest; Visual Studio's linker would
-# add a default one of its own beside it.
-if(MSVC)
-  target_link_options(program-options INTERFACE /MANIFEST:NO)
-endif()

@@ -34,6 +34,60 @@ std::vector<std::string> lines_of(const fs::path& file)
 	return lines;
 }
 
+// The files that must go with a library: Debian's copyright file of its
+// package, and the full text of each GNU licence that its licence names,
+// which the copyright file only points to.
+std::vector<fs::path> notices_of(const std::string& library,
+    const std::string& licence)
+{
+	std::vector<fs::path> files = {
+	    fs::path("/usr/share/doc") / library / "copyright"};
+	const std::regex gnu("(^|[ (])(L?GPL-[0-9.]+)");
+	for (std::sregex_iterator id(licence.begin(), licence.end(), gnu), end;
+	     id != end; ++id) {
+		std::string name = (*id)[2];
+		if (name.size() > 2 && name.compare(name.size() - 2, 2, ".0") == 0)
+			name.erase(name.size() - 2);
+		fs::path text = fs::path("/usr/share/common-licenses") / name;
+		if (std::find(files.begin(), files.end(), text) == files.end())
+			files.push_back(text);
+	}
+	return files;
+}
+
+// The notices are one text, or a folder.
+bool is_one_text(const std::string& notices)
+{
+	return fs::path(notices).extension() == ".txt";
+}
+
+// The libraries whose code the programs carry, as the link record says:
+// each once, with its licence. A row names a program, how its link used
+// an input, the input, then the package that holds it, its architecture,
+// version, source and its version, and the licence of what the program
+// takes from it.
+std::vector<std::pair<std::string, std::string>> carried_libraries()
+{
+	std::vector<std::pair<std::string, std::string>> libraries;
+	for (const auto& row : lines_of(package::record)) {
+		if (row.empty() || row[0] == '#')
+			continue;
+		std::vector<std::string> fields;
+		std::string field;
+		std::istringstream cells(row);
+		while (std::getline(cells, field, '\t'))
+			fields.push_back(field);
+		EXPECT_EQ(fields.size(), 9u) << row;
+		if (fields.size() == 9 &&
+		    (fields[1] == "object" || fields[1] == "member") &&
+		    std::find_if(libraries.begin(), libraries.end(),
+		        [&](const auto& l) { return l.first == fields[3]; }) ==
+		        libraries.end())
+			libraries.emplace_back(fields[3], fields[8]);
+	}
+	return libraries;
+}
+
 TEST(Package, HoldsItsFilesAndNothingElse)
 {
 	std::vector<std::string> found;
@@ -44,10 +98,15 @@ TEST(Package, HoldsItsFilesAndNothingElse)
 			                    .generic_string());
 	std::sort(found.begin(), found.end());
 	auto expected = package::files;
-	if (!package::notices_installed.empty())
-		for (const auto& notice : lines_of(package::notices_installed))
-			if (!notice.empty())
-				expected.push_back(package::top + "/" + notice);
+	// A folder of notices for each library, where they are no one text.
+	if (!package::record.empty() && !is_one_text(package::notices)) {
+		const auto libraries = carried_libraries();
+		ASSERT_FALSE(libraries.empty()) << package::record;
+		for (const auto& [library, licence] : libraries)
+			for (const auto& file : notices_of(library, licence))
+				expected.push_back(package::notices + "/" + library + "/" +
+				    file.filename().string());
+	}
 	std::sort(expected.begin(), expected.end());
 	EXPECT_EQ(found, expected);
 }
@@ -128,50 +187,17 @@ TEST(Package, TextsAreWrittenForNotepad)
 	}
 }
 
-// The files that must go with a library: Debian's copyright file of its
-// package, and the full text of each GNU licence that its licence names,
-// which the copyright file only points to.
-std::vector<fs::path> notices_of(const std::string& library,
-    const std::string& licence)
-{
-	std::vector<fs::path> files = {
-	    fs::path("/usr/share/doc") / library / "copyright"};
-	const std::regex gnu("(^|[ (])(L?GPL-[0-9.]+)");
-	for (std::sregex_iterator id(licence.begin(), licence.end(), gnu), end;
-	     id != end; ++id) {
-		std::string name = (*id)[2];
-		if (name.size() > 2 && name.compare(name.size() - 2, 2, ".0") == 0)
-			name.erase(name.size() - 2);
-		fs::path text = fs::path("/usr/share/common-licenses") / name;
-		if (std::find(files.begin(), files.end(), text) == files.end())
-			files.push_back(text);
-	}
-	return files;
-}
-
 // Each library that the link record says the programs carry has its
 // notices in the package: in a folder of its own, or all in one text.
 TEST(Package, CarriesTheNoticesOfEachLibraryItsProgramsAreLinkedWith)
 {
 	if (package::record.empty())
 		GTEST_SKIP() << "this package's programs carry no library";
-	std::vector<std::pair<std::string, std::string>> libraries;
-	for (const auto& row : lines_of(package::record)) {
-		std::vector<std::string> fields;
-		std::string field;
-		std::istringstream cells(row);
-		while (std::getline(cells, field, '\t'))
-			fields.push_back(field);
-		if (fields.size() == 8 && fields[0] == "linked" &&
-		    std::find_if(libraries.begin(), libraries.end(),
-		        [&](const auto& l) { return l.first == fields[2]; }) ==
-		        libraries.end())
-			libraries.emplace_back(fields[2], fields[7]);
-	}
+	const auto libraries = carried_libraries();
 	ASSERT_FALSE(libraries.empty()) << package::record;
 
 	const fs::path notices = fs::path(package::unpacked) / package::notices;
-	const bool one_text = !fs::is_directory(notices);
+	const bool one_text = is_one_text(package::notices);
 	const std::string all = one_text ? without_cr(contents(notices)) : "";
 	for (const auto& [library, licence] : libraries)
 		for (const auto& file : notices_of(library, licence)) {
