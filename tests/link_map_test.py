@@ -1,0 +1,137 @@
+"""How release/account.py reads a linker's map: every input of the link,
+with how the linker used it, or an error that names what it cannot read.
+
+usage: link_map_test.py ACCOUNT FOLDER
+
+ACCOUNT is release/account.py; FOLDER, one of the build's own, where the
+fixtures' input files are made.
+"""
+
+import importlib.util
+import os
+import shutil
+import sys
+import unittest
+
+account_path, FOLDER = sys.argv[1:3]
+spec = importlib.util.spec_from_file_location("account", account_path)
+account = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(account)
+
+MEMBERS = "Archive member included to satisfy reference by file (symbol)"
+# The first bytes of each kind of input, as the linker meets them.
+HEADS = {
+    "archive": b"!<arch>\n",
+    "object": b"\x7fELF\x02\x01\x01" + bytes(9) + b"\x01\x00\x3e\x00",
+    "shared": b"\x7fELF\x02\x01\x01" + bytes(9) + b"\x03\x00\x3e\x00",
+    "script": b"/* GNU ld script */\nGROUP ( libc.so.6 )\n",
+}
+
+
+def link_map(loaded, members=()):
+    """A map as GNU ld writes one: the members it took, then the inputs."""
+    text = ""
+    if members:
+        text += f"{MEMBERS}\n\n"
+        for member, referrer in members:
+            text += f"{member}\n                              {referrer}\n"
+        text += "\nDiscarded input sections\n\n"
+    text += "Linker script and memory map\n\n"
+    return text + "".join(f"LOAD {name}\n" for name in loaded)
+
+
+# Each case: the files made (name: kind), where the linker ran, the map's
+# inputs and members, and what the account reads of them.
+CASES = [
+    ("an object loaded whole", {"crt1.o": "object"}, ".",
+     ["@/crt1.o"], [], [("crt1.o", "object")]),
+    ("an archive a member was taken from", {"libc.a": "archive",
+                                            "main.o": "object"}, ".",
+     ["@/main.o", "@/libc.a"], [("@/libc.a(printf.o)", "@/main.o (printf)")],
+     [("main.o", "object"), ("libc.a", "member")]),
+    ("an archive only searched", {"libm.a": "archive"}, ".",
+     ["@/libm.a"], [], [("libm.a", "searched")]),
+    ("a blank in a path", {"with blank/libx.a": "archive"}, ".",
+     ["@/with blank/libx.a"], [("@/with blank/libx.a(x.o)", "main.o (x)")],
+     [("with blank/libx.a", "member")]),
+    ("parentheses in a path", {"odd (1)/liby.a": "archive",
+                               "odd (1)/libyy.a": "archive"}, ".",
+     ["@/odd (1)/liby.a", "@/odd (1)/libyy.a"],
+     [("@/odd (1)/libyy.a(y.o)", "main.o (y)")],
+     [("odd (1)/liby.a", "searched"), ("odd (1)/libyy.a", "member")]),
+    ("a relative path, the linker's own", {"lib/libz.a": "archive",
+                                           "build/.keep": "object"}, "build",
+     ["../lib/libz.a"], [("../lib/libz.a(z.o)", "main.o (z)")],
+     [("lib/libz.a", "member")]),
+    ("the first input, met once", {"first.o": "object",
+                                   "libc.a": "archive"}, ".",
+     ["@/first.o", "@/libc.a", "@/libc.a"], [],
+     [("first.o", "object"), ("libc.a", "searched")]),
+    ("the linker's own inputs, which are no files", {"crti.o": "object"}, ".",
+     ["@/crti.o", "linker stubs", "dll stuff"], [], [("crti.o", "object")]),
+    ("a shared library and a linker script", {"libc.so.6": "shared",
+                                              "libc.so": "script"}, ".",
+     ["@/libc.so", "@/libc.so.6"], [],
+     [("libc.so", "script"), ("libc.so.6", "shared")]),
+]
+
+# Each case: a map that the account must refuse, and what it says.
+FAULTS = [
+    ("an input that is no file", {}, ["@/gone.o"], [], "is no file"),
+    ("a member of no loaded archive", {"libc.a": "archive"}, ["@/libc.a"],
+     [("@/other.a(x.o)", "main.o (x)")], "a member of no loaded archive"),
+    ("no input at all", {}, [], [], "names no input"),
+]
+
+
+def make(case, files):
+    folder = os.path.join(FOLDER, case.replace(" ", "-").replace(",", ""))
+    shutil.rmtree(folder, ignore_errors=True)
+    for name, kind in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(HEADS[kind])
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
+def at(folder, names):
+    return [name.replace("@", folder) for name in names]
+
+
+class LinkMap(unittest.TestCase):
+    def test_reads_every_input_with_its_use(self):
+        for case, files, ran, loaded, members, expected in CASES:
+            with self.subTest(case):
+                folder = make(case, files)
+                text = link_map(at(folder, loaded), [
+                    tuple(at(folder, pair)) for pair in members])
+                self.assertEqual(
+                    account.parse_map(text, os.path.join(folder, ran)),
+                    [(os.path.join(folder, name), use)
+                     for name, use in expected])
+
+    def test_names_what_it_cannot_read(self):
+        for case, files, loaded, members, message in FAULTS:
+            with self.subTest(case):
+                folder = make(case, files)
+                text = link_map(at(folder, loaded), [
+                    tuple(at(folder, pair)) for pair in members])
+                with self.assertRaisesRegex(account.Failure, message):
+                    account.parse_map(text, folder)
+
+    def test_names_an_input_that_no_package_holds(self):
+        folder = make("no package", {"libfoo.a": "archive"})
+        path = os.path.join(folder, "libfoo.a")
+        with self.assertRaisesRegex(account.Failure,
+                                    "no one Debian package holds " + path):
+            account.packages_of({path})
+
+    def test_finds_the_package_of_a_file(self):
+        dpkg = os.path.realpath(shutil.which("dpkg"))
+        self.assertEqual(account.packages_of({dpkg}), {dpkg: "dpkg"})
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
