@@ -239,7 +239,8 @@ class Sbom(unittest.TestCase):
     def test_names_what_each_program_is_statically_linked_with(self):
         # Whatever the link: the C library's start files and GCC's, in a
         # .deb's dynamically linked programs too.
-        wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),
+        wanted = {"linux": (r"libc6-dev(-[a-z0-9]+-cross)?",
+                            r"libgcc-[0-9]+-dev.*"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
         for name in filter(holds_programs, released()):
             system = "windows" if name.endswith(".zip") else "linux"

@@ -1,8 +1,9 @@
 # Checks that debian/copyright names the holder of LICENSE and carries its
 # terms word for word, in Debian's machine-readable form.
 #   cmake -DCOPYRIGHT=debian/copyright -DLICENSE=LICENSE -P copyright.cmake
-set(LICENSE_FILE "${LICENSE}")
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/license.cmake)
+read_license("${LICENSE}")
+file(READ "${LICENSE}" license)
 set(holder "${PROJECT_COPYRIGHT}")
 string(FIND "${license}" "Permission" start)
 string(SUBSTRING "${license}" ${start} -1 terms)
