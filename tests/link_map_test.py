@@ -14,6 +14,8 @@ import sys
 import unittest
 
 account_path, FOLDER = sys.argv[1:3]
+# The source folder is no place for the module's compiled form.
+sys.dont_write_bytecode = True
 spec = importlib.util.spec_from_file_location("account", account_path)
 account = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(account)
