@@ -1,8 +1,8 @@
 # Authenticode for the Windows programs. Given a code-signing certificate
 # and its key, each program is signed with Debian's osslsigncode as soon
 # as it is linked, so that every test and the zip see it signed; the
-# signature is dated by the release, so that two builds with one key make
-# the same programs.
+# signature is dated by the release, so that two builds with one RSA key
+# make the same programs (an ECDSA signature differs each time).
 #   AUTHENTICODE_PUBLISHER  the certificate's common name, which Windows
 #                           shows as the publisher; empty when unsigned
 #   sign_for_windows(<target>)
@@ -20,6 +20,10 @@ if(NOT AUTHENTICODE_CERTIFICATE)
   return()
 endif()
 
+if(NOT DEFINED SOURCE_DATE_EPOCH)
+  message(FATAL_ERROR "a signature is dated by the release, which "
+    "dpkg-parsechangelog reads: apt-get install dpkg-dev")
+endif()
 find_program(OSSLSIGNCODE osslsigncode REQUIRED)
 find_program(OPENSSL openssl REQUIRED)
 foreach(file IN ITEMS ${AUTHENTICODE_CERTIFICATE} ${AUTHENTICODE_KEY}

@@ -105,7 +105,7 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     # land, from the source folder, and the Debian packages it takes.
     set(preset archive)
     set(relinked ${PROJECT_BINARY_DIR})
-    set(packages cmake make g++ python3)
+    set(packages cmake make g++ python3 xz-utils)
     if(PROGRAMS_TOOLCHAIN_FILE)
       include(${PROJECT_SOURCE_DIR}/cmake/architecture.cmake)
       architecture(PROCESSOR ${PROGRAMS_SYSTEM_PROCESSOR} target)

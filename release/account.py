@@ -53,8 +53,8 @@ USES = CARRIED + ("searched", "script", "shared", "compiler")
 # Inputs that a map names and that are no files: the linker's own.
 PSEUDO_INPUTS = {"linker stubs", "dll stuff"}
 MEMBERS = "Archive member included to satisfy reference by file (symbol)"
-COLUMNS = ("program", "use", "input", "package", "architecture", "version",
-           "source", "source_version", "licence")
+COLUMNS = ("program", "use", "input", "members", "package", "architecture",
+           "version", "source", "source_version", "licence")
 
 
 def run(*command):
@@ -78,8 +78,8 @@ def kind_of(path):
 
 def parse_map(text, directory):
     """The inputs of one link, from its map, in the order that the linker
-    first loaded them: [(path, use)]. A relative path is the linker's,
-    which ran in directory."""
+    first loaded them: [(path, use, members taken)]. A relative path is
+    the linker's, which ran in directory."""
     lines = text.splitlines()
     loaded = list(dict.fromkeys(line[5:] for line in lines
                                 if line.startswith("LOAD ")
@@ -89,7 +89,7 @@ def parse_map(text, directory):
     # The members taken from archives come first, a line each that begins
     # with archive(member), the archive named as it was loaded: a name
     # that may hold blanks and parentheses of its own.
-    taken = set()
+    taken = {}
     if MEMBERS in lines:
         by_length = sorted(loaded, key=len, reverse=True)
         for line in lines[lines.index(MEMBERS) + 2:]:
@@ -100,7 +100,11 @@ def parse_map(text, directory):
                                 if line.startswith(name + "(")), None)
                 if archive is None:
                     raise Failure(f"a member of no loaded archive: {line}")
-                taken.add(archive)
+                # The member ends at the parenthesis that ends the word.
+                member = re.match(r"(.*?)\)(?:\s|$)", line[len(archive) + 1:])
+                if member is None:
+                    raise Failure(f"no member in: {line}")
+                taken.setdefault(archive, set()).add(member[1])
     inputs = []
     for name in loaded:
         path = os.path.normpath(os.path.join(directory, name))
@@ -109,38 +113,52 @@ def parse_map(text, directory):
         use = kind_of(path)
         if use == "archive":
             use = "member" if name in taken else "searched"
-        inputs.append((path, use))
+        inputs.append((path, use, tuple(sorted(taken.get(name, ())))))
     return inputs
 
 
 def read_licences(path):
-    """The licence table: [(package pattern, SPDX expression)], and the
-    text of each LicenseRef- that it uses, {id: text}."""
+    """The licence table: [(package pattern, what pattern, SPDX
+    expression)], and the text of each LicenseRef- that it uses."""
     rows, texts = [], {}
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
-            words = line.split(None, 1)
+            words = line.split(None, 2)
             if not words or words[0].startswith("#"):
                 continue
-            if len(words) != 2:
-                raise Failure(f"{path}:{number}: a pattern and a licence")
-            if words[0].startswith("LicenseRef-"):
-                with open(os.path.join(os.path.dirname(path),
-                                       words[1].strip()),
-                          encoding="utf-8") as text:
-                    texts[words[0]] = text.read()
-            else:
-                rows.append((words[0], words[1].strip()))
-    for _, expression in rows:
+            try:
+                if words[0].startswith("LicenseRef-") and len(words) == 2:
+                    with open(os.path.join(os.path.dirname(path), words[1]),
+                              encoding="utf-8") as text:
+                        texts[words[0]] = text.read()
+                elif len(words) == 3:
+                    rows.append((words[0], words[1], words[2].strip()))
+                else:
+                    raise Failure("no row of a package, what of it and a "
+                                  "licence, nor of a LicenseRef- and its text")
+            except (OSError, Failure) as failure:
+                raise Failure(f"{path}:{number}: {failure}") from None
+    for *_, expression in rows:
         for word in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", expression):
             if word not in texts:
                 raise Failure(f"{path} uses {word} and gives no text of it")
     return rows, texts
 
 
-def licence_of(rows, package):
-    return next((licence for pattern, licence in rows
-                 if fnmatch.fnmatchcase(package, pattern)), None)
+def licence_of(rows, package, name="*", members=()):
+    """The licence of what a program takes of a package's input: every
+    row that names the package and the input, or a member taken of it,
+    adds its licence. None where no row names them."""
+    found = []
+    for package_pattern, what, licence in rows:
+        if not fnmatch.fnmatchcase(package, package_pattern):
+            continue
+        archive, _, member = what.partition("(")
+        if what == "*" or (not member and fnmatch.fnmatchcase(name, what)) or (
+                member and fnmatch.fnmatchcase(name, archive) and any(
+                    fnmatch.fnmatchcase(m, member[:-1]) for m in members)):
+            found.append(licence)
+    return conjunction(found) if found else None
 
 
 def packages_of(paths):
@@ -192,7 +210,7 @@ def describe(packages):
     described = {}
     for line in out.splitlines():
         key, *fields = line.split("\t")
-        described[key] = dict(zip(COLUMNS[3:8], fields))
+        described[key] = dict(zip(COLUMNS[4:9], fields))
     return described
 
 
@@ -203,6 +221,8 @@ def make_record(arguments):
     inputs = {}
     for link in arguments.links:
         program, _, map_path = link.partition("=")
+        if not program or not map_path:
+            raise Failure(f"{link} is no PROGRAM=MAP")
         try:
             with open(map_path, encoding="utf-8",
                       errors="surrogateescape") as f:
@@ -212,31 +232,36 @@ def make_record(arguments):
         except (Failure, OSError) as failure:
             raise Failure(f"{map_path}: {failure}") from None
         # The program's own objects lie in its build.
-        inputs[program] = [(path, use) for path, use in found
+        inputs[program] = [(path, use, members)
+                           for path, use, members in found
                            if os.path.commonpath(
                                [build, os.path.realpath(path)]) != build]
-        if not any(use in CARRIED for _, use in inputs[program]):
+        if not any(use in CARRIED for _, use, _ in inputs[program]):
             raise Failure(f"{map_path}: {program} carries no code of others")
     compiler = os.path.realpath(arguments.compiler)
     holders = packages_of({path for found in inputs.values()
-                           for path, _ in found} | {compiler})
+                           for path, _, _ in found} | {compiler})
     described = describe(set(holders.values()))
     for package in set(holders.values()) - set(described):
         raise Failure(f"dpkg-query --show does not know {package}")
-    links = [(program, use, path) for program, found in inputs.items()
-             for path, use in found] + [("-", "compiler", compiler)]
+    links = [(program, use, path, members)
+             for program, found in inputs.items()
+             for path, use, members in found] + [("-", "compiler", compiler, ())]
     rows = []
-    for program, use, path in links:
+    for program, use, path, members in links:
         row = dict(program=program, use=use, input=path,
+                   members=" ".join(members) or "-",
                    **described[holders[path]], licence="-")
         if use in CARRIED + ("compiler",):
-            row["licence"] = licence_of(licences, row["package"])
+            row["licence"] = licence_of(licences, row["package"],
+                                        os.path.basename(path), members)
             if row["licence"] is None:
                 raise Failure(f"{arguments.licences} names no licence for "
-                              f"{row['package']}, whose code {program} "
-                              "carries, or which compiled it")
-        if any(re.search(r"[\t\n]", value) for value in row.values()):
-            raise Failure(f"no record can hold {path!r}")
+                              f"{path}, of {row['package']}, whose code "
+                              f"{program} carries, or which compiled it")
+        if any(re.search(r"[\t\n]", value) for value in row.values()) or \
+                any(" " in member for member in members):
+            raise Failure(f"no record can hold {path!r} and its members")
         rows.append(row)
     return rows
 
@@ -262,12 +287,14 @@ def read_record(path):
 
 
 def carried(rows):
-    """The packages whose code the programs carry, by name, a row each."""
+    """The packages whose code the programs carry, by name: a row each,
+    whose licence is that of all that they take of it."""
     found = {}
     for row in rows:
         if row["use"] in CARRIED:
-            found.setdefault(row["package"], row)
-    return [found[name] for name in sorted(found)]
+            found.setdefault(row["package"], []).append(row)
+    return [dict(found[name][0], licence=conjunction(
+        row["licence"] for row in found[name])) for name in sorted(found)]
 
 
 def notice_files(row):
@@ -358,21 +385,29 @@ def relinking(a, rows):
             files.append(name)
             if row["use"] == "script":
                 with open(row["input"], encoding="utf-8") as f:
-                    named = re.findall(r"[^\s()]+\.(?:a|so[.0-9]*|o)\b",
+                    named = re.findall(r"(?<![\w*])/[\w.+-][^\s()]*",
                                        f.read())
+                folders = sorted({os.path.dirname(n) for n in named})
                 notes += "\n" + textwrap.fill(
                     f"{name} is a linker script that names "
                     + " and ".join(os.path.basename(n) for n in named)
-                    + " by their full paths: in the folder, it must name the "
-                    "folder's.", 72) + "\n"
+                    + f" by their paths in {' and '.join(folders)}: in the "
+                    "folder, make it name the folder's:", 72) + "\n\n"
+                for folder in folders:
+                    notes += (f"  $ sed -i 's,{folder}/,'\"$GLIBC\"'/,g' "
+                              f"\"$GLIBC/{name}\"\n")
+                notes += "\n"
     needs = f"  {a.relink_packages}"
-    for name in re.findall(r"\S+:(\S+)", a.relink_packages):
-        needs += (f"\n\n({name} once \"dpkg --add-architecture {name}\" and "
-                  "\"apt-get update\" have run)")
+    for package in re.findall(r"\S+:\S+", a.relink_packages):
+        architecture = package.split(":")[1]
+        needs += "\n\n" + textwrap.fill(
+            f"({package} once \"dpkg --add-architecture {architecture}\" "
+            "and \"apt-get update\" have run)", 72)
     return {"C_LIBRARY_VERSION": glibc[0]["version"],
             "C_LIBRARY_NOTICES": f"{a.docdir}/third-party/"
                                  f"{glibc[0]['package']}",
-            "C_LIBRARY_FILES": "  " + " ".join(files) + "\n" + notes,
+            "C_LIBRARY_FILES": "  " + " ".join(files) + "\n",
+            "C_LIBRARY_SCRIPTS": notes,
             "RELINK_PACKAGES": needs, "RELINK_PRESET": a.relink_preset,
             "RELINKED": a.relink_folder}
 
@@ -421,9 +456,11 @@ def contents(path):
             return {i.filename: z.read(i) for i in z.infolist()
                     if not i.is_dir()}
     if path.endswith(".deb"):
-        data = subprocess.run(["dpkg-deb", "--fsys-tarfile", path],
-                              check=True, capture_output=True).stdout
-        archive = tarfile.open(fileobj=io.BytesIO(data))
+        result = subprocess.run(["dpkg-deb", "--fsys-tarfile", path],
+                                capture_output=True)
+        if result.returncode != 0:
+            raise Failure(f"dpkg-deb cannot read {path}")
+        archive = tarfile.open(fileobj=io.BytesIO(result.stdout))
     else:
         archive = tarfile.open(path)
     with archive:
@@ -451,7 +488,10 @@ class Sbom:
         self.supplier = f"Organization: {maintainer[1]} ({maintainer[2]})"
 
     def add(self, element):
-        self.packages.setdefault(element["SPDXID"], element)
+        """An element, once: two that one identifier names must be one."""
+        known = self.packages.setdefault(element["SPDXID"], element)
+        if known != element:
+            raise Failure(f"two elements would be {element['SPDXID']}")
         return element["SPDXID"]
 
     def relate(self, a, kind, b, comment=None):
@@ -464,15 +504,20 @@ class Sbom:
         return licence
 
     def debian_package(self, row, purpose):
-        """A package of Debian's, as a record names it."""
+        """A package of Debian's, as a record names it: a library, whose
+        licences are given where a program takes code of it, or the
+        compiler, whose own the table gives."""
+        conclusion, comment = "NOASSERTION", LIBRARY
+        if purpose == "APPLICATION":
+            conclusion, comment = row["licence"], COMPILER
         return self.add({
             "SPDXID": spdx_id("Package", "deb", row["package"],
                               row["architecture"], row["version"]),
             "name": row["package"], "versionInfo": row["version"],
             "supplier": DEBIAN, "downloadLocation": "NOASSERTION",
-            "filesAnalyzed": False, "licenseConcluded": row["licence"],
+            "filesAnalyzed": False, "licenseConcluded": conclusion,
             "licenseDeclared": "NOASSERTION", "copyrightText": "NOASSERTION",
-            "licenseComments": READING,
+            "licenseComments": comment,
             "sourceInfo": f"built from the Debian source package "
                           f"{row['source']} {row['source_version']}",
             "externalRefs": [purl(row["package"], row["version"],
@@ -480,11 +525,20 @@ class Sbom:
             "primaryPackagePurpose": purpose})
 
 
-READING = ("Debian's copyright file of this package is not in the "
-           "machine-readable form, or gives licences file by file: the "
-           "conclusion is a reading of it, for the files that the programs "
-           "take from the package, which packaging/licenses in the release's "
-           "source gives with its reasons.")
+# How the licences of Debian's packages were decided: their copyright
+# files are prose, or give licences file by file.
+LIBRARY = ("Of this package, each program takes what its STATIC_LINK "
+           "relationship names, under the licences that its own "
+           "licenseConcluded adds: a reading of Debian's copyright file of "
+           "the package for those files, which packaging/licenses in the "
+           "release's source gives with its reasons.")
+COMPILER = ("The compiler's own licence, read from Debian's copyright file "
+            "of the package, as packaging/licenses in the release's source "
+            "gives it with its reasons; the exception that covers GCC's "
+            "runtime libraries does not cover the compiler.")
+SOURCE = ("A reading of Debian's copyright file of glibc and of the source "
+          "tree itself, for the whole source, which packaging/licenses in "
+          "the release's source gives with its reasons.")
 
 
 def write_sbom(a):
@@ -495,6 +549,9 @@ def write_sbom(a):
     ours = {f"{source}.dsc", f"{source}.tar.xz"}
     released = sorted(n for n in os.listdir(a.dist) if n not in (
         os.path.basename(a.output), "SHA256SUMS", "SHA256SUMS.asc"))
+    for name in list(records) + sorted(c_library) + sorted(ours):
+        if name not in released:
+            raise Failure(f"{a.dist} holds no {name}")
     checksums = {}
     for name in released:
         with open(os.path.join(a.dist, name), "rb") as f:
@@ -539,10 +596,32 @@ def write_sbom(a):
                       and row["version"] == (a.c_library or [None])[0]]
             if name.endswith(".deb"):
                 depends(sbom, element["SPDXID"], os.path.join(a.dist, name))
-    # The C library that the programs carry comes from the source beside.
-    for name in c_library:
+    # The C library that the programs carry, and the package glibc-source,
+    # are built from Debian's source package glibc, which the release
+    # carries as its .dsc and files, or as glibc-source.
+    if c_library:
+        version = a.c_library[0]
+        source = next((spdx_id("Release", n) for n in c_library
+                       if n.endswith(".dsc")), None)
+        if source is None:
+            source = sbom.add({
+                "SPDXID": spdx_id("Package", "deb", "glibc", "source",
+                                  version),
+                "name": "glibc", "versionInfo": version, "supplier": DEBIAN,
+                "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
+                "licenseConcluded": sbom.reading("glibc"),
+                "licenseDeclared": "NOASSERTION",
+                "copyrightText": "NOASSERTION", "licenseComments": SOURCE,
+                "comment": "Debian's source package of the C library, which "
+                           "the release carries as the package glibc-source "
+                           "built from it.",
+                "externalRefs": [purl("glibc", version, "source")],
+                "primaryPackagePurpose": "SOURCE"})
+            for name in c_library:
+                sbom.relate(spdx_id("Release", name), "GENERATED_FROM",
+                            source)
         for library in glibc:
-            sbom.relate(library, "GENERATED_FROM", spdx_id("Release", name))
+            sbom.relate(library, "GENERATED_FROM", source)
 
     namespace = uuid.uuid5(uuid.NAMESPACE_URL, f"{a.name}-{a.version}\n" +
                            "".join(f"{checksums[n]}  {n}\n" for n in released))
@@ -590,12 +669,15 @@ def c_library_element(sbom, name, version):
     element = {"versionInfo": version, "supplier": DEBIAN,
                "licenseConcluded": sbom.reading(package),
                "licenseDeclared": "NOASSERTION", "copyrightText": "NOASSERTION",
-               "licenseComments": READING, "primaryPackagePurpose": "SOURCE",
+               "licenseComments": SOURCE, "primaryPackagePurpose": "SOURCE",
                "comment": f"The source of the C library that the archives "
                           f"for any Linux carry: {forms[form]}, {version}."}
-    if form in ("_all.deb", ".dsc"):
-        element["externalRefs"] = [purl(package, version, "all" if
-                                        form == "_all.deb" else "source")]
+    if form == "_all.deb":
+        element["externalRefs"] = [purl(package, version, "all")]
+        element["sourceInfo"] = (f"built from the Debian source package "
+                                 f"glibc {version}")
+    elif form == ".dsc":
+        element["externalRefs"] = [purl(package, version, "source")]
     return element
 
 
@@ -641,17 +723,22 @@ def describe_contents(sbom, element, path, rows, tarball):
                 + " name, of the code of theirs that it carries"})
             sbom.relate(entry["SPDXID"], "GENERATED_FROM", tarball)
             for library in libraries:
+                taken = [r for r in found[name] if r["use"] in CARRIED
+                         and r["package"] == library["package"]]
                 sbom.relate(entry["SPDXID"], "STATIC_LINK",
                             sbom.debian_package(library, "LIBRARY"),
                             "it carries " + ", ".join(
-                                ("" if r["use"] == "object" else "members of ")
-                                + os.path.basename(r["input"])
-                                for r in found[name] if r["use"] in CARRIED
-                                and r["package"] == library["package"]))
+                                os.path.basename(r["input"]) if r["use"] ==
+                                "object" else f"{len(r['members'].split())} "
+                                f"members of {os.path.basename(r['input'])}"
+                                for r in taken) + ", under "
+                            + library["licence"])
         elif re.search(r"(^|/)(third-party/|THIRD-PARTY-NOTICES)", name):
             # Others' notices: Debian's copyright files, the GNU licences.
             entry.update(licenseConcluded="NOASSERTION",
                          copyrightText="NOASSERTION")
+        if entry["SPDXID"] in sbom.files:
+            raise Failure(f"two files would be {entry['SPDXID']}")
         sbom.files[entry["SPDXID"]] = entry
         sbom.relate(element["SPDXID"], "CONTAINS", entry["SPDXID"])
     element.update({
@@ -665,9 +752,10 @@ def describe_contents(sbom, element, path, rows, tarball):
 
 def depends(sbom, deb, path):
     """What a .deb depends on, as dpkg-shlibdeps computed it."""
-    control = subprocess.run(["dpkg-deb", "--field", path, "Architecture",
-                              "Depends"], check=True, capture_output=True,
-                             text=True).stdout
+    status, control, err = run("dpkg-deb", "--field", path, "Architecture",
+                               "Depends")
+    if status != 0:
+        raise Failure(f"dpkg-deb cannot read {path}: {err}")
     fields = dict(line.split(": ", 1) for line in control.splitlines())
     for dependency in fields["Depends"].split(","):
         for choice in dependency.split("|"):

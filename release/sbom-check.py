@@ -15,6 +15,7 @@ broken for it, and the check fails where one does not.
 
 import copy
 import email.utils
+import fnmatch
 import hashlib
 import io
 import json
@@ -116,6 +117,19 @@ def declared_licences():
         if files and licence:
             found.append({"Expat": "MIT"}.get(licence[1], licence[1]))
     return found
+
+
+def table_licences(package):
+    """The terms that packaging/licenses, in the source tarball, gives all
+    of a package: those that whatever a program takes of it is under."""
+    terms = set()
+    for line in source_file("packaging/licenses").splitlines():
+        cells = line.split(None, 2)
+        if len(cells) == 3 and not cells[0].startswith("#") and \
+                cells[1] == "*" and fnmatch.fnmatchcase(package, cells[0]):
+            terms |= licence_terms(cells[2])
+    assert terms, f"packaging/licenses names no licence for {package}"
+    return terms
 
 
 def words(expression):
@@ -271,11 +285,10 @@ class Sbom(unittest.TestCase):
                 self.assertIn(own, concluded, program)
                 for library in self.related(element["SPDXID"],
                                             "STATIC_LINK"):
-                    self.assertNotEqual(library["licenseConcluded"],
-                                        "NOASSERTION", library["name"])
                     self.assertLessEqual(
-                        licence_terms(library["licenseConcluded"]),
-                        concluded, f"{program} in {name}")
+                        table_licences(library["name"]), concluded,
+                        f"{program} in {name} takes of {library['name']} "
+                        "less than the licence table gives all of it")
             for contained in self.related(package["SPDXID"], "CONTAINS"):
                 if contained["licenseConcluded"] != "NOASSERTION":
                     self.assertLessEqual(
@@ -305,6 +318,8 @@ class Sbom(unittest.TestCase):
             self.assertTrue(tools, name)
             for tool in tools:
                 self.assertRegex(tool["name"], r"^g\+\+-", name)
+                self.assertEqual(licence_terms(tool["licenseConcluded"]),
+                                 table_licences(tool["name"]), tool["name"])
                 # The runtime library exception covers what a program
                 # takes of GCC's libraries, not the compiler.
                 for field in ("licenseConcluded", "licenseDeclared"):
@@ -319,25 +334,31 @@ class Sbom(unittest.TestCase):
                 self.assertIn("libc6", [p["name"] for p in needs], name)
 
     def test_the_c_library_comes_from_the_source_beside_it(self):
-        sources = [p for p in self.packages if re.match(
+        files = [p for p in self.packages if re.match(
             r"glibc(-source)?_", p.get("packageFileName", ""))]
-        self.assertTrue(sources, "no source of the C library")
-        versions = {p["versionInfo"] for p in sources}
+        self.assertTrue(files, "no source of the C library")
+        versions = {p["versionInfo"] for p in files}
         self.assertEqual(len(versions), 1, versions)
         version = versions.pop()
-        purls = [r["referenceLocator"] for p in sources
-                 for r in p.get("externalRefs", [])]
-        self.assertTrue(set(purls) & {
-            f"pkg:deb/debian/glibc@{version.replace('+', '%2B')}"
-            "?arch=source",
-            f"pkg:deb/debian/glibc-source@{version.replace('+', '%2B')}"
-            "?arch=all"}, purls)
-        for source in sources:
-            self.assertEqual(source["supplier"], "Organization: Debian")
-            # The whole source: the library, and its GPL programs.
-            self.assertLessEqual({"LGPL-2.1-or-later", "GPL-2.0-or-later"},
-                                 licence_terms(source["licenseConcluded"]))
-        ids = {p["SPDXID"] for p in sources}
+        # Debian's source package, which the release carries as its .dsc,
+        # or as the package glibc-source built from it.
+        purl = (f"pkg:deb/debian/glibc@{version.replace('+', '%2B')}"
+                "?arch=source")
+        sources = [p for p in self.packages
+                   if purl in [r["referenceLocator"]
+                               for r in p.get("externalRefs", [])]]
+        self.assertEqual(len(sources), 1, f"no one element is {purl}")
+        source = sources[0]["SPDXID"]
+        for element in files + sources:
+            self.assertEqual(element["supplier"], "Organization: Debian")
+            # The whole source, the library and its programs, as the
+            # licence table reads it.
+            self.assertEqual(licence_terms(element["licenseConcluded"]),
+                             table_licences("glibc"), element["SPDXID"])
+            if element["SPDXID"] != source:
+                self.assertIn(source, [e["SPDXID"] for e in self.related(
+                    element["SPDXID"], "GENERATED_FROM")],
+                              f"{element['name']} is not made from {purl}")
         for name in filter(holds_programs, released()):
             if name.endswith(".tar.gz"):
                 for element in self.program_elements(name).values():
@@ -345,9 +366,10 @@ class Sbom(unittest.TestCase):
                                                 "STATIC_LINK"):
                         if library["name"] == "libc6-dev":
                             self.assertEqual(library["versionInfo"], version)
-                            self.assertTrue(ids & {e["SPDXID"] for e in
+                            self.assertIn(source, [e["SPDXID"] for e in
                                                    self.related(
-                                library["SPDXID"], "GENERATED_FROM")})
+                                library["SPDXID"], "GENERATED_FROM")],
+                                f"libc6-dev is not made from {purl}")
 
     def test_licences_are_spdx_expressions_of_known_identifiers(self):
         extracted = {i["licenseId"]: i for i in
@@ -431,8 +453,8 @@ BROKEN = [
     broken("test_gives_each_program_the_licences_of_what_it_carries",
            lambda s: program_file(s).update(licenseConcluded="MIT")),
     broken("test_gives_each_program_the_licences_of_what_it_carries",
-           lambda s: first(s, "packages", lambda p: p["name"] == "libc6-dev")
-           .update(licenseConcluded="NOASSERTION")),
+           lambda s: [f.update(licenseConcluded="MIT") for f in s["files"]
+                      if "BINARY" in f["fileTypes"]]),
     broken("test_declares_for_the_source_every_licence_of_its_copyright",
            lambda s: first(s, "packages", lambda p: p.get(
                "packageFileName", "").endswith(".tar.xz") and p[
@@ -450,7 +472,12 @@ BROKEN = [
            lambda s: drop(s, relationships(s, "DEPENDS_ON")[0])),
     broken("test_the_c_library_comes_from_the_source_beside_it",
            lambda s: [p.pop("externalRefs", None) for p in s["packages"]
-                      if p.get("packageFileName", "").startswith("glibc")]),
+                      if p["name"] == "glibc"
+                      or p["name"].startswith("glibc_")]),
+    broken("test_the_c_library_comes_from_the_source_beside_it",
+           lambda s: [p.update(licenseConcluded="LGPL-2.1-or-later AND "
+                               "GPL-2.0-or-later") for p in s["packages"]
+                      if p["name"].startswith("glibc")]),
     broken("test_the_c_library_comes_from_the_source_beside_it",
            lambda s: [drop(s, r) for r in relationships(s, "GENERATED_FROM")
                       if "glibc" in r["relatedSpdxElement"]]),

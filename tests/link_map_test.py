@@ -43,28 +43,31 @@ def link_map(loaded, members=()):
 
 
 # Each case: the files made (name: kind), where the linker ran, the map's
-# inputs and members, and what the account reads of them.
+# inputs and members, and what the account reads of them: each input, how
+# the linker used it, and the members it took of an archive.
 CASES = [
     ("an object loaded whole", {"crt1.o": "object"}, ".",
      ["@/crt1.o"], [], [("crt1.o", "object")]),
     ("an archive a member was taken from", {"libc.a": "archive",
                                             "main.o": "object"}, ".",
      ["@/main.o", "@/libc.a"], [("@/libc.a(printf.o)", "@/main.o (printf)")],
-     [("main.o", "object"), ("libc.a", "member")]),
+     [("main.o", "object"), ("libc.a", "member", "printf.o")]),
     ("an archive only searched", {"libm.a": "archive"}, ".",
      ["@/libm.a"], [], [("libm.a", "searched")]),
     ("a blank in a path", {"with blank/libx.a": "archive"}, ".",
      ["@/with blank/libx.a"], [("@/with blank/libx.a(x.o)", "main.o (x)")],
-     [("with blank/libx.a", "member")]),
+     [("with blank/libx.a", "member", "x.o")]),
     ("parentheses in a path", {"odd (1)/liby.a": "archive",
                                "odd (1)/libyy.a": "archive"}, ".",
      ["@/odd (1)/liby.a", "@/odd (1)/libyy.a"],
-     [("@/odd (1)/libyy.a(y.o)", "main.o (y)")],
-     [("odd (1)/liby.a", "searched"), ("odd (1)/libyy.a", "member")]),
+     [("@/odd (1)/libyy.a(y.o)", "main.o (y)"),
+      ("@/odd (1)/libyy.a(a (2).o)", "main.o (a)")],
+     [("odd (1)/liby.a", "searched"),
+      ("odd (1)/libyy.a", "member", "a (2).o", "y.o")]),
     ("a relative path, the linker's own", {"lib/libz.a": "archive",
                                            "build/.keep": "object"}, "build",
      ["../lib/libz.a"], [("../lib/libz.a(z.o)", "main.o (z)")],
-     [("lib/libz.a", "member")]),
+     [("lib/libz.a", "member", "z.o")]),
     ("the first input, met once", {"first.o": "object",
                                    "libc.a": "archive"}, ".",
      ["@/first.o", "@/libc.a", "@/libc.a"], [],
@@ -111,8 +114,8 @@ class LinkMap(unittest.TestCase):
                     tuple(at(folder, pair)) for pair in members])
                 self.assertEqual(
                     account.parse_map(text, os.path.join(folder, ran)),
-                    [(os.path.join(folder, name), use)
-                     for name, use in expected])
+                    [(os.path.join(folder, name), use, tuple(members))
+                     for name, use, *members in expected])
 
     def test_names_what_it_cannot_read(self):
         for case, files, loaded, members, message in FAULTS:

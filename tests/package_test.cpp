@@ -62,10 +62,11 @@ bool is_one_text(const std::string& notices)
 }
 
 // The libraries whose code the programs carry, as the link record says:
-// each once, with its licence. A row names a program, how its link used
-// an input, the input, then the package that holds it, its architecture,
-// version, source and its version, and the licence of what the program
-// takes from it.
+// each once, with the licences of all that the programs take of it. A
+// row names a program, how its link used an input, the input, the
+// members it took of it, then the package that holds it, its
+// architecture, version, source and its version, and the licence of
+// what the program takes of it.
 std::vector<std::pair<std::string, std::string>> carried_libraries()
 {
 	std::vector<std::pair<std::string, std::string>> libraries;
@@ -77,13 +78,16 @@ std::vector<std::pair<std::string, std::string>> carried_libraries()
 		std::istringstream cells(row);
 		while (std::getline(cells, field, '\t'))
 			fields.push_back(field);
-		EXPECT_EQ(fields.size(), 9u) << row;
-		if (fields.size() == 9 &&
-		    (fields[1] == "object" || fields[1] == "member") &&
-		    std::find_if(libraries.begin(), libraries.end(),
-		        [&](const auto& l) { return l.first == fields[3]; }) ==
-		        libraries.end())
-			libraries.emplace_back(fields[3], fields[8]);
+		EXPECT_EQ(fields.size(), 10u) << row;
+		if (fields.size() != 10 ||
+		    (fields[1] != "object" && fields[1] != "member"))
+			continue;
+		auto library = std::find_if(libraries.begin(), libraries.end(),
+		    [&](const auto& l) { return l.first == fields[4]; });
+		if (library == libraries.end())
+			libraries.emplace_back(fields[4], fields[9]);
+		else
+			library->second += " AND " + fields[9];
 	}
 	return libraries;
 }
