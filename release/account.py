@@ -476,11 +476,17 @@ class Sbom:
         # debian/copyright: the licence and holders of each paragraph of
         # files, the first being the project's own.
         with open(a.copyright, encoding="utf-8") as f:
-            self.copyright = [
-                ({"Expat": "MIT"}.get(m[2], m[2]), f"Copyright (c) {m[1]}")
-                for m in re.finditer(r"^Files: .*\nCopyright: (.*)\n"
-                                     r"(?:Comment:.*\n(?: .*\n)*)?"
-                                     r"License: (\S+)", f.read(), re.M)]
+            text = f.read()
+        self.copyright = [
+            ({"Expat": "MIT"}.get(m[2], m[2]),
+             f"Copyright (c) {m[1]}" if m[1][:1].isdigit() else m[1])
+            for m in re.finditer(r"^Files: .*\nCopyright: (.*)\n"
+                                 r"(?:Comment:.*\n(?: .*\n)*)?"
+                                 r"License: (\S+)", text, re.M)]
+        # A licence of its own that it names, with its text beside it.
+        for m in re.finditer(r"^(?:Files:.*\n(?:\S.*\n| .*\n)*?)?License: "
+                             r"(LicenseRef-\S+)\n((?: .*\n)+)", text, re.M):
+            self.texts[m[1]] = re.sub(r"^ \.?", "", m[2], flags=re.M)
         if not self.copyright:
             raise Failure(f"{a.copyright} has no paragraph of files")
         self.licence, self.holders = self.copyright[0]
