@@ -597,9 +597,18 @@ def write_sbom(a):
             rows = read_record(records[name])
             describe_contents(sbom, element, os.path.join(a.dist, name),
                               rows, tarball)
-            glibc += [sbom.debian_package(row, "LIBRARY") for row in rows
-                      if row["use"] in CARRIED and row["source"] == "glibc"
-                      and row["version"] == (a.c_library or [None])[0]]
+            for row in rows:
+                if row["use"] in CARRIED and row["source"] == "glibc":
+                    # The archives carry the C library whose source the
+                    # release carries, and no other.
+                    if name.endswith(".tar.gz") and (
+                            not a.c_library or
+                            row["version"] != a.c_library[0]):
+                        raise Failure(
+                            f"{name} carries glibc {row['version']}, whose "
+                            "source the release does not carry")
+                    if a.c_library and row["version"] == a.c_library[0]:
+                        glibc.append(sbom.debian_package(row, "LIBRARY"))
             if name.endswith(".deb"):
                 depends(sbom, element["SPDXID"], os.path.join(a.dist, name))
     # The C library that the programs carry, and the package glibc-source,
