@@ -7,7 +7,6 @@ ACCOUNT is release/account.py; FOLDER, one of the build's own, where the
 fixtures' input files are made.
 """
 
-import importlib.util
 import os
 import shutil
 import sys
@@ -16,9 +15,8 @@ import unittest
 account_path, FOLDER = sys.argv[1:3]
 # The source folder is no place for the module's compiled form.
 sys.dont_write_bytecode = True
-spec = importlib.util.spec_from_file_location("account", account_path)
-account = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(account)
+sys.path.insert(0, os.path.dirname(os.path.abspath(account_path)))
+import account  # noqa: E402, the release's tool, from its own folder
 
 MEMBERS = "Archive member included to satisfy reference by file (symbol)"
 # The first bytes of each kind of input, as the linker meets them.
