@@ -18,7 +18,7 @@ the release's SBOM.
       [--record FILE=RECORD]... [--c-library VERSION FILE...]
 
 where LINK is --build FOLDER --compiler PATH --licences TABLE PROGRAM=MAP...
-The SBOM describes every file of its FOLDER: --record names the record of
+and sbom takes the licence table too, as --licences TABLE. The SBOM describes every file of its FOLDER: --record names the record of
 each that holds programs, --c-library the files of the C library's source.
 A failure is one line on standard error, and status 1.
 """
@@ -551,6 +551,7 @@ def write_sbom(a):
     sbom = Sbom(a)
     records = dict(value.split("=", 1) for value in a.record)
     c_library = set(a.c_library[1:]) if a.c_library else set()
+    c_version = a.c_library[0] if a.c_library else None
     source = f"{a.name}_{a.version}"
     ours = {f"{source}.dsc", f"{source}.tar.xz"}
     released = sorted(n for n in os.listdir(a.dist) if n not in (
@@ -571,7 +572,7 @@ def write_sbom(a):
                        {"algorithm": "SHA256", "checksumValue":
                         checksums[name]}]}
         if name in c_library:
-            element.update(c_library_element(sbom, name, a.c_library[0]))
+            element.update(c_library_element(sbom, name, c_version))
         elif name in ours or name in records:
             element.update({"versionInfo": a.version,
                             "supplier": sbom.supplier})
@@ -599,44 +600,37 @@ def write_sbom(a):
                               rows, tarball)
             for row in rows:
                 if row["use"] in CARRIED and row["source"] == "glibc":
-                    # The archives carry the C library whose source the
-                    # release carries, and no other.
-                    if name.endswith(".tar.gz") and (
-                            not a.c_library or
-                            row["version"] != a.c_library[0]):
+                    if row["version"] == c_version:
+                        glibc.append(sbom.debian_package(row, "LIBRARY"))
+                    elif name.endswith(".tar.gz"):
+                        # The archives carry the C library whose source
+                        # the release carries, and no other.
                         raise Failure(
                             f"{name} carries glibc {row['version']}, whose "
                             "source the release does not carry")
-                    if a.c_library and row["version"] == a.c_library[0]:
-                        glibc.append(sbom.debian_package(row, "LIBRARY"))
             if name.endswith(".deb"):
                 depends(sbom, element["SPDXID"], os.path.join(a.dist, name))
-    # The C library that the programs carry, and the package glibc-source,
-    # are built from Debian's source package glibc, which the release
-    # carries as its .dsc and files, or as glibc-source.
+    # The C library that the programs carry, and the files of its source
+    # that the release carries, its .dsc and files or glibc-source, come
+    # from Debian's source package glibc.
     if c_library:
-        version = a.c_library[0]
-        source = next((spdx_id("Release", n) for n in c_library
-                       if n.endswith(".dsc")), None)
-        if source is None:
-            source = sbom.add({
-                "SPDXID": spdx_id("Package", "deb", "glibc", "source",
-                                  version),
-                "name": "glibc", "versionInfo": version, "supplier": DEBIAN,
-                "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
-                "licenseConcluded": sbom.reading("glibc"),
-                "licenseDeclared": "NOASSERTION",
-                "copyrightText": "NOASSERTION", "licenseComments": SOURCE,
-                "comment": "Debian's source package of the C library, which "
-                           "the release carries as the package glibc-source "
-                           "built from it.",
-                "externalRefs": [purl("glibc", version, "source")],
-                "primaryPackagePurpose": "SOURCE"})
-            for name in c_library:
-                sbom.relate(spdx_id("Release", name), "GENERATED_FROM",
-                            source)
+        glibc_source = sbom.add({
+            "SPDXID": spdx_id("Package", "deb", "glibc", "source", c_version),
+            "name": "glibc", "versionInfo": c_version, "supplier": DEBIAN,
+            "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
+            "licenseConcluded": sbom.reading("glibc"),
+            "licenseDeclared": "NOASSERTION",
+            "copyrightText": "NOASSERTION", "licenseComments": SOURCE,
+            "comment": "Debian's source package of the C library, which the "
+                       "release carries as its files or as the package "
+                       "glibc-source built from it.",
+            "externalRefs": [purl("glibc", c_version, "source")],
+            "primaryPackagePurpose": "SOURCE"})
+        for name in c_library:
+            sbom.relate(spdx_id("Release", name), "GENERATED_FROM",
+                        glibc_source)
         for library in glibc:
-            sbom.relate(library, "GENERATED_FROM", source)
+            sbom.relate(library, "GENERATED_FROM", glibc_source)
 
     namespace = uuid.uuid5(uuid.NAMESPACE_URL, f"{a.name}-{a.version}\n" +
                            "".join(f"{checksums[n]}  {n}\n" for n in released))
@@ -691,8 +685,6 @@ def c_library_element(sbom, name, version):
         element["externalRefs"] = [purl(package, version, "all")]
         element["sourceInfo"] = (f"built from the Debian source package "
                                  f"glibc {version}")
-    elif form == ".dsc":
-        element["externalRefs"] = [purl(package, version, "source")]
     return element
 
 
