@@ -709,6 +709,7 @@ def describe_contents(sbom, element, path, rows, tarball):
         if len(names) != 1:
             raise Failure(f"{path} holds no one {program}")
         found[names[0]] = programs[program]
+    entries = []
     for name, data in sorted(files.items()):
         entry = {"SPDXID": spdx_id("File", element["name"], name),
                  "fileName": "./" + name,
@@ -748,13 +749,15 @@ def describe_contents(sbom, element, path, rows, tarball):
             raise Failure(f"two files would be {entry['SPDXID']}")
         sbom.files[entry["SPDXID"]] = entry
         sbom.relate(element["SPDXID"], "CONTAINS", entry["SPDXID"])
+        entries.append(entry)
     element.update({
         "filesAnalyzed": True,
+        # SPDX's code: the SHA-1 of the files' SHA-1s, in order.
         "packageVerificationCode": {"packageVerificationCodeValue": sha(
-            "".join(sorted(sha(d, "sha1") for d in files.values())).encode(),
-            "sha1")},
-        "licenseConcluded": conjunction(sbom.files[spdx_id(
-            "File", element["name"], n)]["licenseConcluded"] for n in files)})
+            "".join(sorted(e["checksums"][0]["checksumValue"]
+                           for e in entries)).encode(), "sha1")},
+        "licenseConcluded": conjunction(e["licenseConcluded"]
+                                        for e in entries)})
 
 
 def depends(sbom, deb, path):
