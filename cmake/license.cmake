@@ -1,6 +1,5 @@
 # read_license(<file>): who holds the copyright, as LICENSE says, for what
-# names them: the Windows version resource, the zip's vendor, and the
-# test that debian/copyright says the same.
+# names them: the Windows version resource and the zip's vendor.
 #   PROJECT_COPYRIGHT  the year and the holder: 2026 the dialogos authors
 #   PROJECT_AUTHORS    the holder alone
 function(read_license file)

@@ -118,10 +118,18 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     list(APPEND options --relink-preset ${preset} --relink-folder ${relinked}
       --relink-packages ${packages})
   endif()
-  # Debian's own Python, whose standard library is all the account needs.
+  # Debian's own Python, whose module debian reads the licence table.
   find_program(ACCOUNT_PYTHON python3 HINTS /usr/bin REQUIRED
     DOC "The Python 3 that runs release/account.py")
+  execute_process(COMMAND ${ACCOUNT_PYTHON} -c "import debian.deb822"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ACCOUNT_PYTHON} has no module debian, which "
+      "release/account.py reads the licence table with: apt-get install "
+      "python3-debian")
+  endif()
   file(GLOB templates ${template_dir}/*.txt)
+  file(GLOB licence_texts ${PROJECT_SOURCE_DIR}/packaging/licence-texts/*)
   add_custom_command(OUTPUT ${LINK_RECORD}
     COMMAND ${ACCOUNT_PYTHON} ${account} notices --output ${NOTICES_DIR}
       --build ${PROJECT_BINARY_DIR} --compiler ${programs_compiler}
@@ -130,7 +138,7 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
       --source-tarball ${PROJECT_NAME}_${PROJECT_VERSION}.tar.xz
       --source-folder ${PROJECT_NAME}-${PROJECT_VERSION}
       ${options} ${links}
-    DEPENDS ${linked} ${account} ${templates}
+    DEPENDS ${linked} ${account} ${templates} ${licence_texts}
       ${PROJECT_SOURCE_DIR}/packaging/licenses ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Reading what the programs were linked with"
     VERBATIM)

@@ -1,26 +1,28 @@
 #!/usr/bin/python3
 """The release's account of the code of others in its programs.
 
-Every program is linked with a map (-Wl,-Map). From the maps, and from
-dpkg asked once, this writes the link record: each input of each link, how
-the linker used it, the Debian package that holds it, and the licence of
-what the program takes from it. From records it writes what a package
-owes those packages, their notices and the README that names them, and
-the release's SBOM.
+Every program is linked with a map (-Wl,-Map). From the maps, Debian's
+package database asked once, and the licence table, this writes the link
+record: each input of each link, how the linker used it, the Debian
+package that holds it, and the licence of each part that the program
+takes of it. From a record it writes what a package owes those packages,
+their notices and the README that names them; from the records of a
+release, its SBOM.
 
-  account.py record --output RECORD LINK...
-  account.py notices --output FOLDER --kind linux|windows --template FILE
-      --top FOLDER --docdir DIR --source-tarball NAME --source-folder NAME
-      [--relink-preset PRESET --relink-folder FOLDER --relink-packages LIST]
-      [--license FILE] [--publisher NAME] LINK...
-  account.py sbom --output FILE --dist FOLDER --name NAME --version VERSION
-      --date SECONDS --maintainer "NAME <EMAIL>" --copyright debian/copyright
-      [--record FILE=RECORD]... [--c-library VERSION FILE...]
+  account.py record LINK
+  account.py notices LINK --kind linux|windows --template FILE --top FOLDER
+      --docdir DIR --source-tarball NAME --source-folder NAME
+      --relink-preset PRESET --relink-folder FOLDER --relink-packages LIST
+      (linux) | --license FILE [--publisher NAME] (windows)
+  account.py sbom --output FILE --dist FOLDER --licences TABLE --name NAME
+      --version VERSION --date SECONDS --maintainer "NAME <EMAIL>"
+      --copyright debian/copyright --c-library VERSION FILE...
+      [--record FILE=RECORD]...
 
-where LINK is --build FOLDER --compiler PATH --licences TABLE PROGRAM=MAP...
-and sbom takes the licence table too, as --licences TABLE. The SBOM describes every file of its FOLDER: --record names the record of
-each that holds programs, --c-library the files of the C library's source.
-A failure is one line on standard error, and status 1.
+where LINK is --output PATH --build FOLDER --compiler PATH --licences
+TABLE PROGRAM=MAP...: the record, or the folder of the notices, whose
+link record is written last. A failure is one line on standard error,
+and status 1.
 """
 
 import argparse
@@ -39,6 +41,8 @@ import urllib.parse
 import uuid
 import zipfile
 
+from debian import copyright as debian_copyright, deb822
+
 
 class Failure(Exception):
     """What stops the account, in one line."""
@@ -55,6 +59,10 @@ PSEUDO_INPUTS = {"linker stubs", "dll stuff"}
 MEMBERS = "Archive member included to satisfy reference by file (symbol)"
 COLUMNS = ("program", "use", "input", "members", "package", "architecture",
            "version", "source", "source_version", "licence")
+LICENCE_REF = r"LicenseRef-[A-Za-z0-9.-]+"
+# Sources of glibc's tree that a generator turns into the C it compiles,
+# under terms of the generator's own: Bison's and flex's.
+GRAMMARS = (".y", ".l")
 
 
 def run(*command):
@@ -62,10 +70,27 @@ def run(*command):
     return result.returncode, result.stdout, result.stderr.strip()
 
 
+def read(path, mode="r"):
+    try:
+        with open(path, mode, **({} if "b" in mode else
+                                 {"encoding": "utf-8"})) as f:
+            return f.read()
+    except (OSError, UnicodeError) as error:
+        raise Failure(f"{path}: {getattr(error, 'strerror', None) or error}")
+
+
+def write(path, data):
+    try:
+        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+    except OSError as error:
+        raise Failure(f"{path}: {error.strerror}")
+
+
 def kind_of(path):
     """What an input is, by its first bytes."""
-    with open(path, "rb") as f:
-        head = f.read(20)
+    head = read(path, "rb")[:20]
     if head.startswith((b"!<arch>\n", b"!<thin>\n")):
         return "archive"
     if head.startswith(b"\x7fELF") and len(head) == 20:
@@ -117,48 +142,74 @@ def parse_map(text, directory):
     return inputs
 
 
-def read_licences(path):
-    """The licence table: [(package pattern, what pattern, SPDX
-    expression)], and the text of each LicenseRef- that it uses."""
-    rows, texts = [], {}
-    with open(path, encoding="utf-8") as table:
-        for number, line in enumerate(table, 1):
-            words = line.split(None, 2)
-            if not words or words[0].startswith("#"):
-                continue
-            try:
-                if words[0].startswith("LicenseRef-") and len(words) == 2:
-                    with open(os.path.join(os.path.dirname(path), words[1]),
-                              encoding="utf-8") as text:
-                        texts[words[0]] = text.read()
-                elif len(words) == 3:
-                    rows.append((words[0], words[1], words[2].strip()))
-                else:
-                    raise Failure("no row of a package, what of it and a "
-                                  "licence, nor of a LicenseRef- and its text")
-            except (OSError, Failure) as failure:
-                raise Failure(f"{path}:{number}: {failure}") from None
-    for *_, expression in rows:
-        for word in re.findall(r"LicenseRef-[A-Za-z0-9.-]+", expression):
-            if word not in texts:
-                raise Failure(f"{path} uses {word} and gives no text of it")
-    return rows, texts
+class Table:
+    """The licence table: a row names Debian binary packages, the parts of
+    them that it covers, their licence, and the notice that they add to
+    the package's own; and the text of each LicenseRef- that rows name,
+    in licence-texts/ beside the table, as are the notices."""
 
+    FIELDS = {"Package", "Takes", "License", "Notice"}
 
-def licence_of(rows, package, name="*", members=()):
-    """The licence of what a program takes of a package's input: every
-    row that names the package and the input, or a member taken of it,
-    adds its licence. None where no row names them."""
-    found = []
-    for package_pattern, what, licence in rows:
-        if not fnmatch.fnmatchcase(package, package_pattern):
-            continue
-        archive, _, member = what.partition("(")
-        if what == "*" or (not member and fnmatch.fnmatchcase(name, what)) or (
-                member and fnmatch.fnmatchcase(name, archive) and any(
-                    fnmatch.fnmatchcase(m, member[:-1]) for m in members)):
-            found.append(licence)
-    return conjunction(found) if found else None
+    def __init__(self, path):
+        self.path, self.rows, self.texts = path, [], {}
+        text = read(path)
+        folder = os.path.join(os.path.dirname(path), "licence-texts")
+        # deb822 passes over a line that is no field: none may be there.
+        for number, line in enumerate(text.splitlines(), 1):
+            if not re.match(r"(#|[^\s:]+:|\s+\S|\s*$)", line):
+                raise Failure(f"{path}:{number}: no field, comment or "
+                              f"continuation: {line}")
+        for number, row in enumerate(deb822.Deb822.iter_paragraphs(
+                text.splitlines(), use_apt_pkg=False), 1):
+            if set(row) - self.FIELDS or not {"Package", "License"} <= set(row):
+                raise Failure(f"{path}: row {number} has not the fields "
+                              "Package, License and at most Takes and "
+                              f"Notice: {', '.join(row)}")
+            notice = row.get("Notice")
+            if notice:
+                notice = os.path.join(folder, notice)
+                read(notice)
+            self.rows.append({"packages": row["Package"].split(),
+                              "takes": row.get("Takes", "*").split(),
+                              "licence": " ".join(row["License"].split()),
+                              "notice": notice})
+        if not self.rows:
+            raise Failure(f"{path} has no row")
+        for ref in sorted({ref for row in self.rows
+                           for ref in re.findall(LICENCE_REF, row["licence"])}):
+            self.texts[ref] = read(os.path.join(folder, ref + ".txt"))
+
+    def rows_for(self, package, name="*", member=None):
+        """The rows that cover a part of a package: the whole package, an
+        input by its file name, or a member of an archive."""
+        found = []
+        for row in self.of(package):
+            for takes in row["takes"]:
+                archive, _, inner = takes.partition("(")
+                if takes == "*" or (member is None and not inner and
+                                    fnmatch.fnmatchcase(name, takes)) or (
+                        member is not None and inner and
+                        fnmatch.fnmatchcase(name, archive) and
+                        fnmatch.fnmatchcase(member, inner[:-1])):
+                    found.append(row)
+                    break
+        return found
+
+    def names(self, package, name, member):
+        """Whether a row names this member of an archive as it is."""
+        return any(takes == f"{name}({member})" for row in self.of(package)
+                   for takes in row["takes"])
+
+    def of(self, package):
+        return [row for row in self.rows if any(
+            fnmatch.fnmatchcase(package, p) for p in row["packages"])]
+
+    def licence(self, package):
+        """The licence of the whole of a package: its source, a compiler."""
+        rows = self.rows_for(package)
+        if not rows:
+            raise Failure(f"{self.path} names no licence for {package}")
+        return conjunction(row["licence"] for row in rows)
 
 
 def packages_of(paths):
@@ -214,75 +265,96 @@ def describe(packages):
     return described
 
 
-def make_record(arguments):
-    """The rows of the record of the links that arguments name."""
-    build = os.path.realpath(arguments.build)
-    licences, _ = read_licences(arguments.licences)
+def read_links(a):
+    """{program: [(path, use, members)]}: the inputs of each link that are
+    not the program's own objects, which lie in its build."""
+    build = os.path.realpath(a.build)
     inputs = {}
-    for link in arguments.links:
+    for link in a.links:
         program, _, map_path = link.partition("=")
         if not program or not map_path:
             raise Failure(f"{link} is no PROGRAM=MAP")
         try:
-            with open(map_path, encoding="utf-8",
-                      errors="surrogateescape") as f:
-                # CMake links in the folder that holds the program and map.
-                found = parse_map(f.read(), os.path.dirname(
-                    os.path.abspath(map_path)))
-        except (Failure, OSError) as failure:
+            # CMake links in the folder that holds the program and map.
+            found = parse_map(read(map_path, "rb").decode(
+                "utf-8", "surrogateescape"), os.path.dirname(
+                os.path.abspath(map_path)))
+        except Failure as failure:
             raise Failure(f"{map_path}: {failure}") from None
-        # The program's own objects lie in its build.
-        inputs[program] = [(path, use, members)
-                           for path, use, members in found
+        inputs[program] = [(path, use, members) for path, use, members in found
                            if os.path.commonpath(
                                [build, os.path.realpath(path)]) != build]
         if not any(use in CARRIED for _, use, _ in inputs[program]):
             raise Failure(f"{map_path}: {program} carries no code of others")
-    compiler = os.path.realpath(arguments.compiler)
-    holders = packages_of({path for found in inputs.values()
-                           for path, _, _ in found} | {compiler})
-    described = describe(set(holders.values()))
-    for package in set(holders.values()) - set(described):
-        raise Failure(f"dpkg-query --show does not know {package}")
+    return inputs
+
+
+def make_record(inputs, compiler, table, holders, described):
+    """The rows of the record of the links: a row for each input, and for
+    each part of an archive's members under one licence; each with the
+    rows of the table that cover it, which the record itself leaves out."""
     links = [(program, use, path, members)
              for program, found in inputs.items()
              for path, use, members in found] + [("-", "compiler", compiler, ())]
     rows = []
     for program, use, path, members in links:
-        row = dict(program=program, use=use, input=path,
-                   members=" ".join(members) or "-",
-                   **described[holders[path]], licence="-")
-        if use in CARRIED + ("compiler",):
-            row["licence"] = licence_of(licences, row["package"],
-                                        os.path.basename(path), members)
-            if row["licence"] is None:
-                raise Failure(f"{arguments.licences} names no licence for "
-                              f"{path}, of {row['package']}, whose code "
-                              f"{program} carries, or which compiled it")
-        if any(re.search(r"[\t\n]", value) for value in row.values()) or \
-                any(" " in member for member in members):
-            raise Failure(f"no record can hold {path!r} and its members")
-        rows.append(row)
+        key = holders[path]
+        if key not in described:
+            raise Failure(f"dpkg-query --show does not know {key}")
+        base = dict(program=program, use=use, input=path, members="-",
+                    **described[key], licence="-")
+        name = os.path.basename(path)
+        parts = {}
+        if use == "member":
+            for member in members:
+                covering = table.rows_for(base["package"], name, member)
+                parts.setdefault(tuple(map(id, covering)),
+                                 (covering, []))[1].append(member)
+        elif use in ("object", "compiler"):
+            parts[()] = (table.rows_for(base["package"], name), [])
+        else:
+            rows.append(dict(base, table=[]))
+        for covering, taken in parts.values():
+            what = f"{name}({taken[0]})" if taken else name
+            if not covering:
+                raise Failure(f"{table.path} names no licence for {path}"
+                              f"{'(' + taken[0] + ')' if taken else ''}, of "
+                              f"{base['package']}, whose code {program} "
+                              "carries, or which compiled it")
+            row = dict(base, members=" ".join(taken) or "-", table=covering,
+                       licence=conjunction(r["licence"] for r in covering))
+            if any(re.search(r"[\t\n]", str(value)) for value in row.values()
+                   if isinstance(value, str)) or any(
+                    " " in member for member in taken):
+                raise Failure(f"no record can hold {what!r}")
+            rows.append(row)
     return rows
 
 
+def record_of(a):
+    table = Table(a.licences)
+    inputs = read_links(a)
+    compiler = os.path.realpath(a.compiler)
+    holders = packages_of({path for found in inputs.values()
+                           for path, _, _ in found} | {compiler})
+    described = describe(set(holders.values()))
+    return make_record(inputs, compiler, table, holders, described)
+
+
 def write_record(path, rows):
-    with open(path, "w", encoding="utf-8") as record:
-        record.write("# " + "\t".join(COLUMNS) + "\n")
-        for row in rows:
-            record.write("\t".join(row[name] for name in COLUMNS) + "\n")
+    write(path, "# " + "\t".join(COLUMNS) + "\n" + "".join(
+        "\t".join(row[name] for name in COLUMNS) + "\n" for row in rows))
 
 
 def read_record(path):
     rows = []
-    with open(path, encoding="utf-8") as record:
-        for line in record:
-            cells = line.rstrip("\n").split("\t")
-            if line.startswith("#"):
-                continue
-            if len(cells) != len(COLUMNS) or cells[1] not in USES:
-                raise Failure(f"{path}: no row of a record: {line.strip()}")
-            rows.append(dict(zip(COLUMNS, cells)))
+    for line in read(path).splitlines():
+        cells = line.split("\t")
+        if line.startswith("#"):
+            continue
+        if len(cells) != len(COLUMNS) or cells[1] not in USES:
+            raise Failure(f"{path}: no row of a record: {line.strip()}")
+        rows.append(dict(zip(COLUMNS, cells)))
     return rows
 
 
@@ -297,73 +369,111 @@ def carried(rows):
         row["licence"] for row in found[name])) for name in sorted(found)]
 
 
-def notice_files(row):
-    """What must go with a package's code: its copyright file, and the
-    full text of each GNU licence that its licence names, which Debian's
-    copyright files only point to (GPL-3.0-or-later is GPL-3)."""
-    files = [f"/usr/share/doc/{row['package']}/copyright"]
-    for name in re.findall(r"(?<![\w-])(L?GPL-[0-9.]+?)(?:\.0)?"
-                           r"(?:-only|-or-later)?(?![\w.])", row["licence"]):
-        files.append(f"/usr/share/common-licenses/{name}")
+def notice_files(package, rows):
+    """What must go with the code of a package that rows carry: its
+    copyright file, the full text of each GNU licence that their licences
+    name, which Debian's copyright files only point to (GPL-3.0-or-later
+    is GPL-3), and the notice of each part that the table gives one."""
+    taken = [row for row in rows if row["package"] == package]
+    files = [f"/usr/share/doc/{package}/copyright"]
+    for row in taken:
+        files += [f"/usr/share/common-licenses/{name}" for name in re.findall(
+            r"(?<![\w-])(L?GPL-[0-9.]+?)(?:\.0)?(?:-only|-or-later)?(?![\w.])",
+            row["licence"])]
+    files += [r["notice"] for row in taken for r in row["table"] if r["notice"]]
     for path in files:
         if not os.path.isfile(path):
-            raise Failure(f"{path}, a notice of {row['package']}, is missing")
+            raise Failure(f"{path}, a notice of {package}, is missing")
     return list(dict.fromkeys(files))
+
+
+def listed(words):
+    """"a", "a and b", "a, b and c"."""
+    words = list(words)
+    return ", ".join(words[:-1]) + " and " * (len(words) > 1) + words[-1]
+
+
+def third_party(rows, suffix):
+    """The README's lines on the packages that the programs carry: each
+    one's licence, and the parts of it under a licence of their own, with
+    the programs that carry them where not all do."""
+    programs = sorted({row["program"] for row in rows if row["use"] in CARRIED})
+    text = ""
+    for library in carried(rows):
+        taken = [row for row in rows if row["use"] in CARRIED
+                 and row["package"] == library["package"]]
+        parts = {}
+        for row in taken:
+            name = os.path.basename(row["input"])
+            for covering in row["table"]:
+                part = parts.setdefault(id(covering), (covering, {}, set()))
+                part[1].setdefault(name, set()).update(
+                    row["members"].split() if row["use"] == "member" else ())
+                part[2].add(row["program"])
+        text += (f"  {library['package']} {library['version']}, from "
+                 f"Debian's {library['source']}:\n")
+        whole = any(c["takes"] == ["*"] for c, _, _ in parts.values())
+        lines = []
+        for covering, names, having in parts.values():
+            if covering["takes"] == ["*"]:
+                line = "all that the programs take of it is under"
+            else:
+                line = listed(f"{name}'s {listed(sorted(members))}" if members
+                              else name for name, members in sorted(
+                                  names.items()))
+                if having != set(programs):
+                    line += ", which " + listed(
+                        p + suffix for p in sorted(having)) + " alone carries,"
+                line += " also under" if whole else " under"
+            lines.append(textwrap.fill(
+                f"{line} {covering['licence']}", 72, initial_indent="    ",
+                subsequent_indent="      ", break_on_hyphens=False))
+        text += ";\n".join(lines) + "\n"
+    return text
 
 
 def fill(template, values):
     """The template with each @NAME@ replaced by values[NAME]."""
-    with open(template, encoding="utf-8") as f:
-        text = f.read()
+    text = read(template)
     for name in re.findall(r"@([A-Z_]+)@", text):
         if name not in values:
             raise Failure(f"{template} names @{name}@, which has no value")
     return re.sub(r"@([A-Z_]+)@", lambda match: values[match[1]], text)
 
 
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-
-
-def write_notices(arguments, rows):
-    """The notices of a package and its README, into arguments.output."""
-    a, out = arguments, arguments.output
+def write_notices(a, rows):
+    """The notices of a package and its README, into a.output."""
+    out = a.output
     libraries = carried(rows)
+    suffix = ".exe" if a.kind == "windows" else ""
     values = {"PACKAGE_TOP": a.top, "DOCDIR": a.docdir,
               "SOURCE_TARBALL": a.source_tarball,
               "SOURCE_FOLDER": a.source_folder,
-              "THIRD_PARTY": "".join(
-                  f"  {row['package']} {row['version']}, from Debian's "
-                  f"{row['source']}\n    {row['licence']}\n"
-                  for row in libraries)}
+              "THIRD_PARTY": third_party(rows, suffix)}
     if a.kind == "linux":
         values.update(relinking(a, rows))
-        for row in libraries:
-            for path in notice_files(row):
-                with open(path, "rb") as f:
-                    write(os.path.join(out, a.docdir, "third-party",
-                                       row["package"],
-                                       os.path.basename(path)), f.read())
+        for library in libraries:
+            for path in notice_files(library["package"], rows):
+                write(os.path.join(out, a.docdir, "third-party",
+                                   library["package"], os.path.basename(path)),
+                      read(path, "rb"))
         write(os.path.join(out, "README.txt"), fill(a.template, values))
         return
     rule = "=" * 72
     notices = (f"The code of other projects in the programs of {a.top}, "
                "and its notices\n\n")
-    for row in libraries:
-        notices += (f"{rule}\n{row['package']} {row['version']}, from "
-                    f"Debian's {row['source']}\n{row['licence']}\n{rule}\n")
-        for path in notice_files(row):
-            with open(path, encoding="utf-8") as f:
-                notices += f"\n---- {path}\n\n{f.read()}\n"
+    for library in libraries:
+        notices += (f"{rule}\n{library['package']} {library['version']}, from "
+                    f"Debian's {library['source']}\n{library['licence']}\n"
+                    f"{rule}\n")
+        for path in notice_files(library["package"], rows):
+            notices += f"\n---- {path}\n\n{read(path)}\n"
     folder = os.path.dirname(a.template)
     values["SIGNATURE"] = fill(
         os.path.join(folder, "signed.txt"), {"PUBLISHER": a.publisher}
     ) if a.publisher else fill(os.path.join(folder, "unsigned.txt"), {})
-    with open(a.license, encoding="utf-8") as f:
-        texts = {"README.txt": fill(a.template, values),
-                 "THIRD-PARTY-NOTICES.txt": notices, "LICENSE.txt": f.read()}
+    texts = {"README.txt": fill(a.template, values),
+             "THIRD-PARTY-NOTICES.txt": notices, "LICENSE.txt": read(a.license)}
     for name, text in texts.items():
         write(os.path.join(out, "texts", name), text)
         # As Notepad shows it right since Windows 7: UTF-8 with a
@@ -384,9 +494,8 @@ def relinking(a, rows):
         if row["package"] == glibc[0]["package"] and name not in files:
             files.append(name)
             if row["use"] == "script":
-                with open(row["input"], encoding="utf-8") as f:
-                    named = re.findall(r"(?<![\w*])/[\w.+-][^\s()]*",
-                                       f.read())
+                named = re.findall(r"(?<![\w*])/[\w.+-][^\s()]*",
+                                   read(row["input"]))
                 folders = sorted({os.path.dirname(n) for n in named})
                 notes += "\n" + textwrap.fill(
                     f"{name} is a linker script that names "
@@ -451,46 +560,90 @@ def conjunction(expressions):
 
 def contents(path):
     """The regular files that a package holds, {name from its root: bytes}."""
-    if path.endswith(".zip"):
-        with zipfile.ZipFile(path) as z:
-            return {i.filename: z.read(i) for i in z.infolist()
-                    if not i.is_dir()}
-    if path.endswith(".deb"):
-        result = subprocess.run(["dpkg-deb", "--fsys-tarfile", path],
-                                capture_output=True)
-        if result.returncode != 0:
-            raise Failure(f"dpkg-deb cannot read {path}")
-        archive = tarfile.open(fileobj=io.BytesIO(result.stdout))
-    else:
-        archive = tarfile.open(path)
-    with archive:
-        return {m.name.removeprefix("./"): archive.extractfile(m).read()
-                for m in archive.getmembers() if m.isfile()}
+    try:
+        if path.endswith(".zip"):
+            with zipfile.ZipFile(path) as z:
+                return {i.filename: z.read(i) for i in z.infolist()
+                        if not i.is_dir()}
+        if path.endswith(".deb"):
+            result = subprocess.run(["dpkg-deb", "--fsys-tarfile", path],
+                                    capture_output=True)
+            if result.returncode != 0:
+                raise Failure(f"dpkg-deb cannot read {path}")
+            archive = tarfile.open(fileobj=io.BytesIO(result.stdout))
+        else:
+            archive = tarfile.open(path)
+        with archive:
+            return {m.name.removeprefix("./"): archive.extractfile(m).read()
+                    for m in archive.getmembers() if m.isfile()}
+    except (OSError, tarfile.TarError, zipfile.BadZipFile) as error:
+        raise Failure(f"{path}: {error}")
+
+
+def read_copyright(path):
+    """debian/copyright: each paragraph of files, the first being the
+    project's own, as (its licence as SPDX names it, its holders, the
+    licence's text); and the text of each LicenseRef- that it gives."""
+    try:
+        document = debian_copyright.Copyright(io.StringIO(read(path)))
+    except (ValueError, debian_copyright.Error) as error:
+        raise Failure(f"{path}: {error}")
+    paragraphs = [({"Expat": "MIT"}.get(p.license.synopsis, p.license.synopsis),
+                   p.copyright if not p.copyright[:1].isdigit() else
+                   f"Copyright (c) {p.copyright}", p.license.text)
+                  for p in document.all_files_paragraphs()]
+    if not paragraphs:
+        raise Failure(f"{path} has no paragraph of files")
+    texts = {p.license.synopsis: p.license.text for p in
+             list(document.all_files_paragraphs()) +
+             list(document.all_license_paragraphs())
+             if re.fullmatch(LICENCE_REF, p.license.synopsis) and
+             p.license.text}
+    return paragraphs, texts
+
+
+def tree_names(paths):
+    """The file names of glibc's tree in the files of its source, in
+    either of Debian's forms."""
+    names = set()
+    for path in paths:
+        base = os.path.basename(path)
+        try:
+            if base.endswith("_all.deb"):
+                for name, data in contents(path).items():
+                    if re.fullmatch(r"usr/src/glibc/glibc-[^/]*\.tar\.xz", name):
+                        with tarfile.open(fileobj=io.BytesIO(data)) as tree:
+                            names |= {n.split("/", 1)[-1]
+                                      for n in tree.getnames()}
+            elif ".orig.tar" in base:
+                with tarfile.open(path) as tree:
+                    names |= {n.split("/", 1)[-1] for n in tree.getnames()}
+            elif ".debian.tar" in base:
+                # Files that Debian's patches add to the tree.
+                with tarfile.open(path) as debian:
+                    for member in debian.getmembers():
+                        if member.isfile() and "/patches/" in member.name:
+                            names |= set(re.findall(
+                                rb"^--- /dev/null\n\+\+\+ b/(\S+)",
+                                debian.extractfile(member).read(), re.M))
+        except (OSError, tarfile.TarError) as error:
+            raise Failure(f"{path}: {error}")
+    return {n.decode() if isinstance(n, bytes) else n for n in names}
 
 
 class Sbom:
     def __init__(self, a):
         self.a = a
         self.packages, self.files, self.relationships = {}, {}, {}
-        self.licences, self.texts = read_licences(a.licences)
-        # debian/copyright: the licence and holders of each paragraph of
-        # files, the first being the project's own.
-        with open(a.copyright, encoding="utf-8") as f:
-            text = f.read()
-        self.copyright = [
-            ({"Expat": "MIT"}.get(m[2], m[2]),
-             f"Copyright (c) {m[1]}" if m[1][:1].isdigit() else m[1])
-            for m in re.finditer(r"^Files: .*\nCopyright: (.*)\n"
-                                 r"(?:Comment:.*\n(?: .*\n)*)?"
-                                 r"License: (\S+)", text, re.M)]
-        # A licence of its own that it names, with its text beside it.
-        for m in re.finditer(r"^(?:Files:.*\n(?:\S.*\n| .*\n)*?)?License: "
-                             r"(LicenseRef-\S+)\n((?: .*\n)+)", text, re.M):
-            self.texts[m[1]] = re.sub(r"^ \.?", "", m[2], flags=re.M)
-        if not self.copyright:
-            raise Failure(f"{a.copyright} has no paragraph of files")
-        self.licence, self.holders = self.copyright[0]
+        self.table = Table(a.licences)
+        self.texts = dict(self.table.texts)
+        self.copyright, texts = read_copyright(a.copyright)
+        self.texts.update(texts)
+        self.licence, self.holders, _ = self.copyright[0]
         maintainer = re.fullmatch(r"(.+?) <(.+)>", a.maintainer)
+        if not maintainer:
+            raise Failure(f"--maintainer {a.maintainer!r} is no "
+                          "\"NAME <EMAIL>\"")
         self.supplier = f"Organization: {maintainer[1]} ({maintainer[2]})"
 
     def add(self, element):
@@ -502,12 +655,6 @@ class Sbom:
 
     def relate(self, a, kind, b, comment=None):
         self.relationships[a, kind, b] = comment
-
-    def reading(self, package):
-        licence = licence_of(self.licences, package)
-        if licence is None:
-            raise Failure(f"the licence table names no licence for {package}")
-        return licence
 
     def debian_package(self, row, purpose):
         """A package of Debian's, as a record names it: a library, whose
@@ -534,10 +681,11 @@ class Sbom:
 # How the licences of Debian's packages were decided: their copyright
 # files are prose, or give licences file by file.
 LIBRARY = ("Of this package, each program takes what its STATIC_LINK "
-           "relationship names, under the licences that its own "
-           "licenseConcluded adds: a reading of Debian's copyright file of "
-           "the package for those files, which packaging/licenses in the "
-           "release's source gives with its reasons.")
+           "relationship names, under the licences that it gives each part "
+           "and that its own licenseConcluded adds: a reading of Debian's "
+           "copyright file of the package for those files, which "
+           "packaging/licenses in the release's source gives with its "
+           "reasons.")
 COMPILER = ("The compiler's own licence, read from Debian's copyright file "
             "of the package, as packaging/licenses in the release's source "
             "gives it with its reasons; the exception that covers GCC's "
@@ -547,22 +695,57 @@ SOURCE = ("A reading of Debian's copyright file of glibc and of the source "
           "the release's source gives with its reasons.")
 
 
+def generated_members(table, records, tree):
+    """Refuses a member of glibc's archives that is made from a grammar of
+    its tree, whose generator's terms the package's own row cannot give,
+    unless a row of the table names it."""
+    grammars = {}
+    for name in tree:
+        stem, extension = os.path.splitext(os.path.basename(name))
+        if extension in GRAMMARS:
+            grammars.setdefault(stem, []).append(name)
+    for rows in records.values():
+        for row in rows:
+            if row["use"] != "member" or row["source"] != "glibc":
+                continue
+            archive = os.path.basename(row["input"])
+            for member in row["members"].split():
+                made_from = grammars.get(os.path.splitext(member)[0])
+                if made_from and not table.names(row["package"], archive,
+                                                 member):
+                    raise Failure(
+                        f"{archive}({member}), which {row['program']} "
+                        f"carries, is made from {' or '.join(made_from)}: "
+                        f"{table.path} names no row for {archive}({member}) "
+                        "with its generator's licence")
+
+
 def write_sbom(a):
     sbom = Sbom(a)
-    records = dict(value.split("=", 1) for value in a.record)
-    c_library = set(a.c_library[1:]) if a.c_library else set()
-    c_version = a.c_library[0] if a.c_library else None
+    records = {}
+    for value in a.record:
+        name, _, path = value.partition("=")
+        if not name or not path:
+            raise Failure(f"--record {value} is no FILE=RECORD")
+        records[name] = read_record(path)
+    c_version, c_library = a.c_library[0], set(a.c_library[1:])
+    if not c_library:
+        raise Failure("--c-library names no file of the C library's source")
     source = f"{a.name}_{a.version}"
     ours = {f"{source}.dsc", f"{source}.tar.xz"}
-    released = sorted(n for n in os.listdir(a.dist) if n not in (
+    try:
+        listed = os.listdir(a.dist)
+    except OSError as error:
+        raise Failure(f"{a.dist}: {error.strerror}")
+    released = sorted(n for n in listed if n not in (
         os.path.basename(a.output), "SHA256SUMS", "SHA256SUMS.asc"))
     for name in list(records) + sorted(c_library) + sorted(ours):
         if name not in released:
             raise Failure(f"{a.dist} holds no {name}")
-    checksums = {}
-    for name in released:
-        with open(os.path.join(a.dist, name), "rb") as f:
-            checksums[name] = sha(f.read(), "sha256")
+    generated_members(sbom.table, records, tree_names(
+        os.path.join(a.dist, n) for n in sorted(c_library)))
+    checksums = {name: sha(read(os.path.join(a.dist, name), "rb"), "sha256")
+                 for name in released}
     tarball = spdx_id("Release", f"{source}.tar.xz")
     glibc = []
     for name in released:
@@ -573,38 +756,32 @@ def write_sbom(a):
                         checksums[name]}]}
         if name in c_library:
             element.update(c_library_element(sbom, name, c_version))
-        elif name in ours or name in records:
-            element.update({"versionInfo": a.version,
-                            "supplier": sbom.supplier})
-            if name in ours:
-                element.update({
-                    "licenseConcluded": conjunction(
-                        licence for licence, _ in sbom.copyright),
-                    "licenseDeclared": conjunction(
-                        licence for licence, _ in sbom.copyright),
-                    "copyrightText": "\n".join(
-                        holders for _, holders in sbom.copyright),
-                    "primaryPackagePurpose": "SOURCE"})
-            else:
-                element.update({
-                    "licenseDeclared": sbom.licence,
-                    "copyrightText": sbom.holders,
-                    "primaryPackagePurpose":
-                        "INSTALL" if name.endswith(".deb") else "ARCHIVE"})
+        elif name in ours:
+            declared = conjunction(licence for licence, _, _ in sbom.copyright)
+            element.update({
+                "versionInfo": a.version, "supplier": sbom.supplier,
+                "licenseConcluded": declared, "licenseDeclared": declared,
+                "copyrightText": "\n".join(
+                    holders for _, holders, _ in sbom.copyright),
+                "primaryPackagePurpose": "SOURCE"})
+        elif name in records:
+            element.update({
+                "versionInfo": a.version, "supplier": sbom.supplier,
+                "licenseDeclared": sbom.licence, "copyrightText": sbom.holders,
+                "primaryPackagePurpose":
+                    "INSTALL" if name.endswith(".deb") else "ARCHIVE"})
         else:
             raise Failure(f"{a.dist}/{name} is no file that a release makes")
         sbom.relate("SPDXRef-DOCUMENT", "DESCRIBES", sbom.add(element))
         if name in records:
-            rows = read_record(records[name])
+            rows = records[name]
             describe_contents(sbom, element, os.path.join(a.dist, name),
                               rows, tarball)
             for row in rows:
                 if row["use"] in CARRIED and row["source"] == "glibc":
                     if row["version"] == c_version:
                         glibc.append(sbom.debian_package(row, "LIBRARY"))
-                    elif name.endswith(".tar.gz"):
-                        # The archives carry the C library whose source
-                        # the release carries, and no other.
+                    else:
                         raise Failure(
                             f"{name} carries glibc {row['version']}, whose "
                             "source the release does not carry")
@@ -613,29 +790,30 @@ def write_sbom(a):
     # The C library that the programs carry, and the files of its source
     # that the release carries, its .dsc and files or glibc-source, come
     # from Debian's source package glibc.
-    if c_library:
-        glibc_source = sbom.add({
-            "SPDXID": spdx_id("Package", "deb", "glibc", "source", c_version),
-            "name": "glibc", "versionInfo": c_version, "supplier": DEBIAN,
-            "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
-            "licenseConcluded": sbom.reading("glibc"),
-            "licenseDeclared": "NOASSERTION",
-            "copyrightText": "NOASSERTION", "licenseComments": SOURCE,
-            "comment": "Debian's source package of the C library, which the "
-                       "release carries as its files or as the package "
-                       "glibc-source built from it.",
-            "externalRefs": [purl("glibc", c_version, "source")],
-            "primaryPackagePurpose": "SOURCE"})
-        for name in c_library:
-            sbom.relate(spdx_id("Release", name), "GENERATED_FROM",
-                        glibc_source)
-        for library in glibc:
-            sbom.relate(library, "GENERATED_FROM", glibc_source)
+    glibc_source = sbom.add({
+        "SPDXID": spdx_id("Package", "deb", "glibc", "source", c_version),
+        "name": "glibc", "versionInfo": c_version, "supplier": DEBIAN,
+        "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
+        "licenseConcluded": sbom.table.licence("glibc"),
+        "licenseDeclared": "NOASSERTION",
+        "copyrightText": "NOASSERTION", "licenseComments": SOURCE,
+        "comment": "Debian's source package of the C library, which the "
+                   "release carries as its files or as the package "
+                   "glibc-source built from it.",
+        "externalRefs": [purl("glibc", c_version, "source")],
+        "primaryPackagePurpose": "SOURCE"})
+    for name in c_library:
+        sbom.relate(spdx_id("Release", name), "GENERATED_FROM", glibc_source)
+    for library in glibc:
+        sbom.relate(library, "GENERATED_FROM", glibc_source)
 
     namespace = uuid.uuid5(uuid.NAMESPACE_URL, f"{a.name}-{a.version}\n" +
                            "".join(f"{checksums[n]}  {n}\n" for n in released))
-    used = sorted(set(re.findall(r"LicenseRef-[A-Za-z0-9.-]+", json.dumps(
+    used = sorted(set(re.findall(LICENCE_REF, json.dumps(
         [sbom.packages, sbom.files]))))
+    for ref in used:
+        if ref not in sbom.texts:
+            raise Failure(f"no text of {ref}, which the SBOM names")
     document = {
         "spdxVersion": "SPDX-2.3", "dataLicense": "CC0-1.0",
         "SPDXID": "SPDXRef-DOCUMENT", "name": f"{a.name}-{a.version}",
@@ -658,9 +836,7 @@ def write_sbom(a):
             for (x, kind, y), c in sorted(sbom.relationships.items())]}
     if not used:
         del document["hasExtractedLicensingInfos"]
-    with open(a.output, "w", encoding="utf-8") as output:
-        json.dump(document, output, indent=2, ensure_ascii=False)
-        output.write("\n")
+    write(a.output, json.dumps(document, indent=2, ensure_ascii=False) + "\n")
 
 
 def c_library_element(sbom, name, version):
@@ -676,7 +852,7 @@ def c_library_element(sbom, name, version):
         raise Failure(f"{name} is no form of glibc's source that Debian makes")
     package, form = match[1], match[2]
     element = {"versionInfo": version, "supplier": DEBIAN,
-               "licenseConcluded": sbom.reading(package),
+               "licenseConcluded": sbom.table.licence(package),
                "licenseDeclared": "NOASSERTION", "copyrightText": "NOASSERTION",
                "licenseComments": SOURCE, "primaryPackagePurpose": "SOURCE",
                "comment": f"The source of the C library that the archives "
@@ -686,6 +862,23 @@ def c_library_element(sbom, name, version):
         element["sourceInfo"] = (f"built from the Debian source package "
                                  f"glibc {version}")
     return element
+
+
+def taken_parts(rows):
+    """What a program takes of a package, part by part, with the licence
+    of each: the objects, then each archive's members under one licence."""
+    parts = []
+    for row in rows:
+        name = os.path.basename(row["input"])
+        if row["use"] == "object":
+            parts.append(f"{name}, under {row['licence']}")
+        else:
+            members = row["members"].split()
+            parts.append(f"of {name}, the {len(members)} members "
+                         f"{' '.join(members)}, under {row['licence']}"
+                         if len(members) > 1 else
+                         f"of {name}, {members[0]}, under {row['licence']}")
+    return "it carries " + "; ".join(parts)
 
 
 def describe_contents(sbom, element, path, rows, tarball):
@@ -731,16 +924,11 @@ def describe_contents(sbom, element, path, rows, tarball):
                 + " name, of the code of theirs that it carries"})
             sbom.relate(entry["SPDXID"], "GENERATED_FROM", tarball)
             for library in libraries:
-                taken = [r for r in found[name] if r["use"] in CARRIED
-                         and r["package"] == library["package"]]
                 sbom.relate(entry["SPDXID"], "STATIC_LINK",
                             sbom.debian_package(library, "LIBRARY"),
-                            "it carries " + ", ".join(
-                                os.path.basename(r["input"]) if r["use"] ==
-                                "object" else f"{len(r['members'].split())} "
-                                f"members of {os.path.basename(r['input'])}"
-                                for r in taken) + ", under "
-                            + library["licence"])
+                            taken_parts(r for r in found[name]
+                                        if r["use"] in CARRIED and
+                                        r["package"] == library["package"]))
         elif re.search(r"(^|/)(third-party/|THIRD-PARTY-NOTICES)", name):
             # Others' notices: Debian's copyright files, the GNU licences.
             entry.update(licenseConcluded="NOASSERTION",
@@ -784,8 +972,15 @@ def depends(sbom, deb, path):
                 "primaryPackagePurpose": "LIBRARY"}))
 
 
-def main():
-    parser = argparse.ArgumentParser(prog="account.py")
+class Parser(argparse.ArgumentParser):
+    """Its mistakes are the account's failures: one line, status 1."""
+
+    def error(self, message):
+        raise Failure(f"{self.prog}: {message}")
+
+
+def arguments(argv):
+    parser = Parser(prog="account.py")
     commands = parser.add_subparsers(dest="command", required=True)
     record = commands.add_parser("record")
     notices = commands.add_parser("notices")
@@ -807,11 +1002,24 @@ def main():
         sbom.add_argument(name, required=True)
     sbom.add_argument("--date", required=True, type=int)
     sbom.add_argument("--record", action="append", default=[])
-    sbom.add_argument("--c-library", nargs="+", metavar="VERSION FILE")
-    a = parser.parse_args()
+    sbom.add_argument("--c-library", nargs="+", required=True,
+                      metavar="VERSION FILE")
+    a = parser.parse_args(argv)
+    needs = {"linux": ("relink_preset", "relink_folder", "relink_packages"),
+             "windows": ("license",)}
+    if a.command == "notices":
+        missing = [n for n in needs[a.kind] if not getattr(a, n)]
+        if missing:
+            raise Failure(f"notices --kind {a.kind} needs " + ", ".join(
+                "--" + n.replace("_", "-") for n in missing))
+    return a
+
+
+def main(argv):
+    a = arguments(argv)
     if a.command == "sbom":
         return write_sbom(a)
-    rows = make_record(a)
+    rows = record_of(a)
     if a.command == "record":
         return write_record(a.output, rows)
     # Written whole each time, so that nothing of an earlier link stays.
@@ -828,6 +1036,6 @@ def main():
 
 if __name__ == "__main__":
     try:
-        main()
+        main(sys.argv[1:])
     except Failure as failure:
         sys.exit(f"account.py: {failure}")

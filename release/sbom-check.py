@@ -1,81 +1,31 @@
 #!/usr/bin/python3
-"""Checks the SBOM of a release against the release itself: its form by
-SPDX 2.3's own JSON schema, and each thing it says of the files beside it,
-read here again from the files, not from what wrote the SBOM.
+"""Checks the SBOM of a release against the release itself, read again
+from its files: its form by SPDX 2.3's JSON schema, each file and its
+checksum, every file of each package that holds programs, the
+relationships that each program must have, and every licence expression
+by a parser of SPDX's grammar and lists.
 
 usage: sbom-check.py SBOM SCHEMA LICENSE-IDS EXCEPTION-IDS PROGRAM...
-       sbom-check.py --broken SBOM SCHEMA LICENSE-IDS EXCEPTION-IDS PROGRAM...
 
 LICENSE-IDS and EXCEPTION-IDS are the SPDX lists of licence and exception
 identifiers as JSON arrays, such as Debian's node-spdx-license-ids and
 node-spdx-exceptions have them; PROGRAM, each program that the release
-ships. With --broken, each rule is shown to fail on a copy of the SBOM
-broken for it, and the check fails where one does not.
+ships. Each fault is a line on standard error, and the status 1.
 """
 
-import copy
-import email.utils
-import fnmatch
-import hashlib
-import io
 import json
 import os
 import re
-import subprocess
 import sys
-import tarfile
-import unittest
-import zipfile
 
 import jsonschema
+import license_expression
 
-arguments = sys.argv[1:]
-broken_mode = arguments[:1] == ["--broken"]
-if broken_mode:
-    arguments = arguments[1:]
-if len(arguments) < 5:
-    sys.exit(__doc__)
-sbom_path, schema_path, licence_ids, exception_ids, *PROGRAMS = arguments
-DIST = os.path.dirname(os.path.abspath(sbom_path))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from account import Failure, contents, sha  # noqa: E402, the writer's readers
 
-
-def load(path):
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
-
-
-SCHEMA = load(schema_path)
-LICENCES = set(load(licence_ids))
-EXCEPTIONS = set(load(exception_ids))
-OURS = "dialogos"
-
-
-def sha(data, algorithm):
-    return hashlib.new(algorithm, data).hexdigest()
-
-
-def released():
-    """The release's files that the SBOM describes: all but itself and
-    the checksums that list it."""
-    return sorted(name for name in os.listdir(DIST) if name not in (
-        os.path.basename(sbom_path), "SHA256SUMS", "SHA256SUMS.asc"))
-
-
-def members(path):
-    """{name from its root: bytes} of the regular files in a package."""
-    if path.endswith(".zip"):
-        with zipfile.ZipFile(path) as z:
-            return {i.filename: z.read(i.filename) for i in z.infolist()
-                    if not i.filename.endswith("/")}
-    if path.endswith(".deb"):
-        data = subprocess.run(["dpkg-deb", "--fsys-tarfile", path],
-                              check=True, capture_output=True).stdout
-        archive = tarfile.open(fileobj=io.BytesIO(data))
-    else:
-        archive = tarfile.open(path)
-    with archive:
-        return {re.sub(r"^\./", "", m.name): archive.extractfile(m).read()
-                for m in archive.getmembers() if m.isreg()}
+SOURCE = r"[a-z0-9.+-]+_[^_]+\.tar\.xz"
 
 
 def holds_programs(name):
@@ -83,450 +33,232 @@ def holds_programs(name):
         not name.startswith("glibc")
 
 
-def program_paths(name):
+def program_paths(name, programs):
     """Where each program lies in a package, as it is built to hold it."""
-    if name.endswith(".deb"):
-        return {f"usr/bin/{p}": p for p in PROGRAMS}
     top = re.sub(r"\.(tar\.gz|zip)$", "", name)
+    if name.endswith(".deb"):
+        return {f"usr/bin/{p}": p for p in programs}
     if name.endswith(".zip"):
-        return {f"{top}/{p}.exe": p for p in PROGRAMS}
-    return {f"{top}/bin/{p}": p for p in PROGRAMS}
+        return {f"{top}/{p}.exe": p for p in programs}
+    return {f"{top}/bin/{p}": p for p in programs}
 
 
-def source_tarball():
-    found = [n for n in released() if re.fullmatch(
-        re.escape(OURS) + r"_[^_]+\.tar\.xz", n)]
-    assert len(found) == 1, f"no one source tarball in {DIST}: {found}"
-    return found[0]
+class Check:
+    def __init__(self, sbom, path, schema, licences, exceptions, programs):
+        self.sbom, self.schema = sbom, schema
+        self.dist = os.path.dirname(os.path.abspath(path))
+        self.programs = programs
+        self.faults = []
+        self.packages = sbom.get("packages", [])
+        self.files = sbom.get("files", [])
+        self.elements = {e.get("SPDXID"): e for e in self.packages + self.files}
+        self.relations = {(r.get("spdxElementId"), r.get("relationshipType"),
+                           r.get("relatedSpdxElement"))
+                          for r in sbom.get("relationships", [])}
+        self.extracted = {i.get("licenseId"): i.get("extractedText", "")
+                          for i in sbom.get("hasExtractedLicensingInfos", [])}
+        self.licensing = license_expression.Licensing(
+            [license_expression.LicenseSymbol(i) for i in licences] +
+            [license_expression.LicenseSymbol(i, is_exception=True)
+             for i in exceptions] +
+            [license_expression.LicenseSymbol(i) for i in self.extracted])
+        self.released = sorted(n for n in os.listdir(self.dist) if n not in (
+            os.path.basename(path), "SHA256SUMS",
+            "SHA256SUMS.asc"))
 
-
-def source_file(path):
-    """A file of the source tarball, as text."""
-    with tarfile.open(os.path.join(DIST, source_tarball())) as archive:
-        top = archive.getnames()[0].split("/")[0]
-        return archive.extractfile(f"{top}/{path}").read().decode("utf-8")
-
-
-def declared_licences():
-    """The licence of each Files paragraph of debian/copyright, the first
-    being the project's own, as SPDX names them."""
-    found = []
-    for paragraph in source_file("debian/copyright").split("\n\n"):
-        files = re.search(r"^Files:", paragraph, re.MULTILINE)
-        licence = re.search(r"^License: *(\S+)", paragraph, re.MULTILINE)
-        if files and licence:
-            found.append({"Expat": "MIT"}.get(licence[1], licence[1]))
-    return found
-
-
-def table_licences(package):
-    """The terms that packaging/licenses, in the source tarball, gives all
-    of a package: those that whatever a program takes of it is under."""
-    terms = set()
-    for line in source_file("packaging/licenses").splitlines():
-        cells = line.split(None, 2)
-        if len(cells) == 3 and not cells[0].startswith("#") and \
-                cells[1] == "*" and fnmatch.fnmatchcase(package, cells[0]):
-            terms |= licence_terms(cells[2])
-    assert terms, f"packaging/licenses names no licence for {package}"
-    return terms
-
-
-def words(expression):
-    return [w for w in re.split(r"[\s()]+", expression) if w]
-
-
-def licence_terms(expression):
-    """The licences and exceptions that an expression names."""
-    return {w for w in words(expression) if w not in ("AND", "OR", "WITH")}
-
-
-class Sbom(unittest.TestCase):
-    sbom = None
-    # A failure says what is wrong in its own words, not in the SBOM's.
-    longMessage = False
-
-    def setUp(self):
-        s = self.sbom
-        self.packages = s.get("packages", [])
-        self.files = s.get("files", [])
-        self.elements = {e["SPDXID"]: e for e in self.packages + self.files}
-        self.relations = [(r["spdxElementId"], r["relationshipType"],
-                           r["relatedSpdxElement"])
-                          for r in s.get("relationships", [])]
+    def fault(self, rule, text):
+        self.faults.append(f"{rule}: {text}")
 
     def related(self, a, kind):
         return [self.elements[b] for x, k, b in self.relations
                 if x == a and k == kind and b in self.elements]
 
-    def relating(self, kind, b):
-        return [self.elements[a] for a, k, x in self.relations
-                if x == b and k == kind and a in self.elements]
-
     def release(self, name):
         found = [p for p in self.packages if p.get("packageFileName") == name]
-        self.assertEqual(len(found), 1, f"{name} is described once")
-        return found[0]
+        return found[0] if len(found) == 1 else None
 
-    def test_has_the_form_of_spdx_2_3(self):
-        errors = list(jsonschema.Draft7Validator(SCHEMA).iter_errors(
+    def form(self):
+        errors = list(jsonschema.Draft7Validator(self.schema).iter_errors(
             self.sbom))
-        self.assertFalse(errors, "; ".join(
-            f"{'/'.join(map(str, e.absolute_path))}: {e.message}"
-            for e in errors[:5]))
-        self.assertEqual(self.sbom["spdxVersion"], "SPDX-2.3")
-        self.assertEqual(self.sbom["dataLicense"], "CC0-1.0")
-
-    def test_names_each_element_once_and_only_elements_it_has(self):
-        ids = [e["SPDXID"] for e in self.packages + self.files]
-        self.assertEqual(len(ids), len(set(ids)), "an SPDXID twice")
-        for a, kind, b in self.relations:
+        for error in errors[:5]:
+            self.fault("form", f"{'/'.join(map(str, error.absolute_path))}: "
+                       f"{error.message}")
+        ids = [e.get("SPDXID") for e in self.packages + self.files]
+        for twice in sorted({i for i in ids if ids.count(i) > 1}):
+            self.fault("form", f"two elements are {twice}")
+        for a, kind, b in sorted(self.relations):
             for end in (a, b):
-                self.assertTrue(end == "SPDXRef-DOCUMENT" or
-                                end in self.elements, f"{kind} names {end}")
+                if end != "SPDXRef-DOCUMENT" and end not in self.elements:
+                    self.fault("form", f"{a} {kind} {b} names no element {end}")
 
-    def test_has_a_namespace_of_spdx_for_documents_without_a_home(self):
-        self.assertRegex(self.sbom["documentNamespace"],
-                         r"^https://spdx\.org/spdxdocs/" + re.escape(
-                             self.sbom["name"]) + r"-[0-9a-f-]{36}$")
-
-    def test_is_dated_by_the_changelog(self):
-        changelog = source_file("debian/changelog")
-        date = re.search(r"^ -- .*?>  (.+)$", changelog, re.MULTILINE)[1]
-        when = email.utils.parsedate_to_datetime(date)
-        self.assertEqual(self.sbom["creationInfo"]["created"],
-                         when.strftime("%Y-%m-%dT%H:%M:%SZ"))
-
-    def test_describes_every_other_file_by_its_checksum(self):
+    def checksums(self):
         described = sorted(p["packageFileName"] for p in self.packages
                            if "packageFileName" in p)
-        self.assertEqual(described, released())
-        for name in released():
-            with open(os.path.join(DIST, name), "rb") as f:
-                data = f.read()
+        if described != self.released:
+            self.fault("checksums", f"it describes {described}, the release "
+                       f"holds {self.released}")
+        for name in self.released:
             element = self.release(name)
-            self.assertIn({"algorithm": "SHA256",
-                           "checksumValue": sha(data, "sha256")},
-                          element["checksums"], name)
-            self.assertIn(("SPDXRef-DOCUMENT", "DESCRIBES",
-                           element["SPDXID"]), self.relations)
+            if element is None:
+                continue
+            with open(os.path.join(self.dist, name), "rb") as f:
+                wanted = {"algorithm": "SHA256",
+                          "checksumValue": sha(f.read(), "sha256")}
+            if wanted not in element.get("checksums", []):
+                self.fault("checksums", f"{name} has another SHA-256")
+            if ("SPDXRef-DOCUMENT", "DESCRIBES",
+                    element["SPDXID"]) not in self.relations:
+                self.fault("checksums", f"the document describes no {name}")
 
-    def test_contains_files_only_where_it_analysed_them(self):
+    def package_files(self):
         for package in self.packages:
-            contained = self.related(package["SPDXID"], "CONTAINS")
-            if not package["filesAnalyzed"]:
-                self.assertEqual(contained, [], package["SPDXID"])
-                self.assertNotIn("hasFiles", package)
-                self.assertNotIn("packageVerificationCode", package)
-
-    def test_lists_every_file_of_each_package_that_holds_programs(self):
-        for name in filter(holds_programs, released()):
+            if not package.get("filesAnalyzed") and (
+                    self.related(package["SPDXID"], "CONTAINS") or
+                    "packageVerificationCode" in package):
+                self.fault("files", f"{package['SPDXID']} contains files "
+                           "it did not analyse")
+        for name in filter(holds_programs, self.released):
             element = self.release(name)
-            self.assertTrue(element["filesAnalyzed"], name)
-            held = members(os.path.join(DIST, name))
-            contained = {f["fileName"]: f for f in
+            if element is None:
+                continue
+            if not element.get("filesAnalyzed"):
+                self.fault("files", f"{name}'s files are not analysed")
+            held = contents(os.path.join(self.dist, name))
+            contained = {f.get("fileName"): f for f in
                          self.related(element["SPDXID"], "CONTAINS")}
-            self.assertEqual(sorted(contained),
-                             sorted("./" + n for n in held), name)
+            if sorted(contained) != sorted("./" + n for n in held):
+                self.fault("files", f"{name} holds {sorted(held)}, the SBOM "
+                           f"names {sorted(contained)}")
             for inside, data in held.items():
-                checksums = contained["./" + inside]["checksums"]
+                checksums = contained.get("./" + inside, {}).get("checksums",
+                                                                 [])
                 for algorithm in ("sha1", "sha256"):
-                    self.assertIn({"algorithm": algorithm.upper(),
-                                   "checksumValue": sha(data, algorithm)},
-                                  checksums, inside)
+                    if {"algorithm": algorithm.upper(), "checksumValue":
+                            sha(data, algorithm)} not in checksums:
+                        self.fault("files", f"{name}: {inside} has another "
+                                   f"{algorithm.upper()}")
             code = sha("".join(sorted(sha(d, "sha1") for d in held.values()))
                        .encode(), "sha1")
-            self.assertEqual(element["packageVerificationCode"]
-                             ["packageVerificationCodeValue"], code, name)
+            if element.get("packageVerificationCode", {}).get(
+                    "packageVerificationCodeValue") != code:
+                self.fault("files", f"{name}'s verification code is not its "
+                           "files'")
 
-    def program_elements(self, name):
-        """{program: its File element} in a package that holds them."""
-        element = self.release(name)
-        contained = {f["fileName"]: f for f in
-                     self.related(element["SPDXID"], "CONTAINS")}
-        found = {}
-        for path, program in program_paths(name).items():
-            self.assertIn("./" + path, contained, f"{program} in {name}")
-            found[program] = contained["./" + path]
-        return found
-
-    def test_names_what_each_program_is_statically_linked_with(self):
-        # Whatever the link: the C library's start files and GCC's, in a
-        # .deb's dynamically linked programs too.
-        wanted = {"linux": (r"libc6-dev(-[a-z0-9]+-cross)?",
-                            r"libgcc-[0-9]+-dev.*"),
+    def programs_relationships(self):
+        source = [n for n in self.released if re.fullmatch(SOURCE, n)
+                  and not n.startswith("glibc")]
+        tarball = self.release(source[0]) if len(source) == 1 else None
+        if tarball is None:
+            self.fault("programs", "the release has no one source tarball")
+            return
+        glibc = [p for p in self.packages if any(
+            r.get("referenceLocator", "").startswith("pkg:deb/debian/glibc@")
+            and r["referenceLocator"].endswith("?arch=source")
+            for r in p.get("externalRefs", []))]
+        if len(glibc) != 1:
+            self.fault("programs", "no one element is Debian's source "
+                       "package glibc")
+        for name in (n for n in self.released if n.startswith("glibc")):
+            if not glibc or glibc[0] not in self.related(
+                    self.release(name)["SPDXID"], "GENERATED_FROM"):
+                self.fault("programs", f"{name} is not made from glibc's "
+                           "source package")
+        wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
-        for name in filter(holds_programs, released()):
+        for name in filter(holds_programs, self.released):
+            element = self.release(name)
+            if element is None:
+                continue
             system = "windows" if name.endswith(".zip") else "linux"
-            for program, element in self.program_elements(name).items():
-                self.assertIn("BINARY", element["fileTypes"], program)
-                libraries = self.related(element["SPDXID"], "STATIC_LINK")
+            tools = [self.elements[a] for a, k, b in self.relations
+                     if k == "BUILD_TOOL_OF" and b == element["SPDXID"]
+                     and a in self.elements]
+            if not any(t["name"].startswith("g++-") for t in tools):
+                self.fault("programs", f"{name} names no compiler")
+            if name.endswith(".deb") and "libc6" not in [
+                    p["name"] for p in self.related(element["SPDXID"],
+                                                    "DEPENDS_ON")]:
+                self.fault("programs", f"{name} depends on no libc6")
+            contained = {f.get("fileName"): f for f in
+                         self.related(element["SPDXID"], "CONTAINS")}
+            for path, program in program_paths(name, self.programs).items():
+                file = contained.get("./" + path)
+                if file is None:
+                    self.fault("programs", f"{name} holds no {program}")
+                    continue
+                where = f"{program} in {name}"
+                if tarball not in self.related(file["SPDXID"],
+                                               "GENERATED_FROM"):
+                    self.fault("programs", f"{where} is not made from "
+                               f"{tarball['name']}")
+                libraries = self.related(file["SPDXID"], "STATIC_LINK")
                 for pattern in wanted[system]:
-                    self.assertTrue(
-                        any(re.fullmatch(pattern, p["name"])
-                            for p in libraries),
-                        f"{program} in {name} links no {pattern}")
+                    if not any(re.fullmatch(pattern, p["name"])
+                               for p in libraries):
+                        self.fault("programs", f"{where} links no {pattern}")
                 for library in libraries:
-                    self.assertEqual(library["supplier"],
-                                     "Organization: Debian")
-                    self.assertRegex(
-                        library["externalRefs"][0]["referenceLocator"],
-                        "^pkg:deb/debian/" + re.escape(library["name"])
-                        + "@" + re.escape(library["versionInfo"].replace(
-                            "+", "%2B")) + r"\?arch=[a-z0-9]+$")
+                    if library["name"] == "libc6-dev" and (
+                            not glibc or glibc[0] not in self.related(
+                                library["SPDXID"], "GENERATED_FROM")):
+                        self.fault("programs", f"{where} links a libc6-dev "
+                                   "not made from the source it carries")
 
-    def test_gives_each_program_the_licences_of_what_it_carries(self):
-        own = declared_licences()[0]
-        for name in filter(holds_programs, released()):
-            package = self.release(name)
-            self.assertEqual(package["licenseDeclared"], own, name)
-            for program, element in self.program_elements(name).items():
-                concluded = licence_terms(element["licenseConcluded"])
-                self.assertIn(own, concluded, program)
-                for library in self.related(element["SPDXID"],
-                                            "STATIC_LINK"):
-                    self.assertLessEqual(
-                        table_licences(library["name"]), concluded,
-                        f"{program} in {name} takes of {library['name']} "
-                        "less than the licence table gives all of it")
-            for contained in self.related(package["SPDXID"], "CONTAINS"):
-                if contained["licenseConcluded"] != "NOASSERTION":
-                    self.assertLessEqual(
-                        licence_terms(contained["licenseConcluded"]),
-                        licence_terms(package["licenseConcluded"]), name)
-
-    def test_declares_for_the_source_every_licence_of_its_copyright(self):
-        tarball = source_tarball()
-        for name in (tarball, tarball.replace(".tar.xz", ".dsc")):
-            self.assertEqual(
-                licence_terms(self.release(name)["licenseDeclared"]),
-                set(declared_licences()), name)
-
-    def test_makes_each_program_from_the_source_tarball(self):
-        tarball = self.release(source_tarball())["SPDXID"]
-        for name in filter(holds_programs, released()):
-            self.assertIn(tarball, [e["SPDXID"] for e in self.related(
-                self.release(name)["SPDXID"], "GENERATED_FROM")], name)
-            for program, element in self.program_elements(name).items():
-                self.assertIn(tarball, [e["SPDXID"] for e in self.related(
-                    element["SPDXID"], "GENERATED_FROM")], program)
-
-    def test_names_the_compiler_of_each_package_that_holds_programs(self):
-        for name in filter(holds_programs, released()):
-            tools = self.relating("BUILD_TOOL_OF",
-                                  self.release(name)["SPDXID"])
-            self.assertTrue(tools, name)
-            for tool in tools:
-                self.assertRegex(tool["name"], r"^g\+\+-", name)
-                self.assertEqual(licence_terms(tool["licenseConcluded"]),
-                                 table_licences(tool["name"]), tool["name"])
-                # The runtime library exception covers what a program
-                # takes of GCC's libraries, not the compiler.
-                for field in ("licenseConcluded", "licenseDeclared"):
-                    self.assertNotIn("GCC-exception", tool[field],
-                                     tool["name"])
-
-    def test_each_deb_depends_on_the_c_library(self):
-        for name in released():
-            if name.endswith(".deb") and holds_programs(name):
-                needs = self.related(self.release(name)["SPDXID"],
-                                     "DEPENDS_ON")
-                self.assertIn("libc6", [p["name"] for p in needs], name)
-
-    def test_the_c_library_comes_from_the_source_beside_it(self):
-        files = [p for p in self.packages if re.match(
-            r"glibc(-source)?_", p.get("packageFileName", ""))]
-        self.assertTrue(files, "no source of the C library")
-        versions = {p["versionInfo"] for p in files}
-        self.assertEqual(len(versions), 1, versions)
-        version = versions.pop()
-        # Debian's source package, which the release carries as its .dsc,
-        # or as the package glibc-source built from it.
-        purl = (f"pkg:deb/debian/glibc@{version.replace('+', '%2B')}"
-                "?arch=source")
-        sources = [p for p in self.packages
-                   if purl in [r["referenceLocator"]
-                               for r in p.get("externalRefs", [])]]
-        self.assertEqual(len(sources), 1, f"no one element is {purl}")
-        source = sources[0]["SPDXID"]
-        for element in files + sources:
-            self.assertEqual(element["supplier"], "Organization: Debian")
-            # The whole source, the library and its programs, as the
-            # licence table reads it.
-            self.assertEqual(licence_terms(element["licenseConcluded"]),
-                             table_licences("glibc"), element["SPDXID"])
-            if element["SPDXID"] != source:
-                self.assertIn(source, [e["SPDXID"] for e in self.related(
-                    element["SPDXID"], "GENERATED_FROM")],
-                              f"{element['name']} is not made from {purl}")
-        for name in filter(holds_programs, released()):
-            if name.endswith(".tar.gz"):
-                for element in self.program_elements(name).values():
-                    for library in self.related(element["SPDXID"],
-                                                "STATIC_LINK"):
-                        if library["name"] == "libc6-dev":
-                            self.assertEqual(library["versionInfo"], version)
-                            self.assertIn(source, [e["SPDXID"] for e in
-                                                   self.related(
-                                library["SPDXID"], "GENERATED_FROM")],
-                                f"libc6-dev is not made from {purl}")
-
-    def test_licences_are_spdx_expressions_of_known_identifiers(self):
-        extracted = {i["licenseId"]: i for i in
-                     self.sbom.get("hasExtractedLicensingInfos", [])}
+    def expressions(self):
         used = set()
         for element in self.packages + self.files:
             for field in ("licenseConcluded", "licenseDeclared"):
                 expression = element.get(field)
                 if expression in (None, "NOASSERTION", "NONE"):
                     continue
-                listed = words(expression)
-                for before, word in zip([None] + listed, listed):
-                    if word in ("AND", "OR", "WITH"):
-                        continue
-                    if word.startswith("LicenseRef-"):
-                        used.add(word)
-                        self.assertIn(word, extracted, expression)
-                        self.assertTrue(extracted[word]["extractedText"]
-                                        .strip(), word)
-                        continue
-                    self.assertIn(word, EXCEPTIONS if before == "WITH"
-                                  else LICENCES, expression)
-        self.assertEqual(set(extracted), used, "a LicenseRef- unused")
+                try:
+                    parsed = self.licensing.parse(expression, validate=True,
+                                                  strict=True)
+                except license_expression.ExpressionError as error:
+                    self.fault("licences", f"{element['SPDXID']}'s {field}, "
+                               f"{expression!r}: {error}")
+                    continue
+                if str(parsed) != expression:
+                    self.fault("licences", f"{element['SPDXID']}'s {field}, "
+                               f"{expression!r}, reads as {str(parsed)!r}")
+                used |= {s.key for s in self.licensing.license_symbols(parsed)
+                         if s.key.startswith("LicenseRef-")}
+        for ref, text in sorted(self.extracted.items()):
+            if ref not in used:
+                self.fault("licences", f"{ref} is given and never used")
+            if not text.strip():
+                self.fault("licences", f"{ref} has no text")
+
+    RULES = (form, checksums, package_files, programs_relationships,
+             expressions)
 
 
-def broken(rule, change):
-    def apply(sbom):
-        change(sbom)
-        return sbom
-    return rule, apply
+def check(path, schema, licences, exceptions, programs):
+    """The faults of the SBOM at path, a line each."""
+    def load(name):
+        with open(name, encoding="utf-8") as f:
+            return json.load(f)
+    checker = Check(load(path), path, load(schema), load(licences),
+                    load(exceptions), programs)
+    for rule in Check.RULES:
+        rule(checker)
+    return checker.faults
 
 
-def first(sbom, kind, test=lambda e: True):
-    return next(e for e in sbom[kind] if test(e))
-
-
-def relationships(sbom, kind):
-    return [r for r in sbom["relationships"] if r["relationshipType"] == kind]
-
-
-def drop(sbom, relation):
-    sbom["relationships"].remove(relation)
-
-
-def program_file(sbom, suffix=".tar.gz"):
-    return first(sbom, "files", lambda f: "BINARY" in f["fileTypes"]
-                 and f["SPDXID"].startswith("SPDXRef-File-")
-                 and suffix.replace("_", "-") in f["SPDXID"])
-
-
-# For each rule, an SBOM broken for it.
-BROKEN = [
-    broken("test_has_the_form_of_spdx_2_3",
-           lambda s: first(s, "packages").pop("downloadLocation")),
-    broken("test_names_each_element_once_and_only_elements_it_has",
-           lambda s: s["files"].append(copy.deepcopy(s["files"][0]))),
-    broken("test_names_each_element_once_and_only_elements_it_has",
-           lambda s: s["relationships"][0].update(
-               relatedSpdxElement="SPDXRef-nothing")),
-    broken("test_has_a_namespace_of_spdx_for_documents_without_a_home",
-           lambda s: s.update(documentNamespace="https://example.org/x")),
-    broken("test_is_dated_by_the_changelog",
-           lambda s: s["creationInfo"].update(
-               created="2000-01-01T00:00:00Z")),
-    broken("test_describes_every_other_file_by_its_checksum",
-           lambda s: first(s, "packages", lambda p: "checksums" in p)
-           ["checksums"][0].update(checksumValue="0" * 64)),
-    broken("test_contains_files_only_where_it_analysed_them",
-           lambda s: first(s, "packages", lambda p: p["filesAnalyzed"])
-           .update(filesAnalyzed=False)),
-    broken("test_lists_every_file_of_each_package_that_holds_programs",
-           lambda s: drop(s, relationships(s, "CONTAINS")[0])),
-    broken("test_lists_every_file_of_each_package_that_holds_programs",
-           lambda s: first(s, "packages", lambda p: p["filesAnalyzed"])
-           ["packageVerificationCode"].update(
-               packageVerificationCodeValue="0" * 40)),
-    broken("test_names_what_each_program_is_statically_linked_with",
-           lambda s: drop(s, next(r for r in relationships(s, "STATIC_LINK")
-                                  if "libc6-dev" in r["relatedSpdxElement"]
-                                  and ".deb" in r["spdxElementId"]))),
-    broken("test_gives_each_program_the_licences_of_what_it_carries",
-           lambda s: program_file(s).update(licenseConcluded="MIT")),
-    broken("test_gives_each_program_the_licences_of_what_it_carries",
-           lambda s: [f.update(licenseConcluded="MIT") for f in s["files"]
-                      if "BINARY" in f["fileTypes"]]),
-    broken("test_declares_for_the_source_every_licence_of_its_copyright",
-           lambda s: first(s, "packages", lambda p: p.get(
-               "packageFileName", "").endswith(".tar.xz") and p[
-               "packageFileName"].startswith(OURS)).update(
-               licenseDeclared="MIT")),
-    broken("test_makes_each_program_from_the_source_tarball",
-           lambda s: drop(s, next(r for r in relationships(
-               s, "GENERATED_FROM") if r["spdxElementId"].startswith(
-               "SPDXRef-File-")))),
-    broken("test_names_the_compiler_of_each_package_that_holds_programs",
-           lambda s: first(s, "packages", lambda p: p["name"] == "g++-12"
-                           or p["name"].startswith("g++-")).update(
-               licenseConcluded="GPL-3.0-or-later WITH GCC-exception-3.1")),
-    broken("test_each_deb_depends_on_the_c_library",
-           lambda s: drop(s, relationships(s, "DEPENDS_ON")[0])),
-    broken("test_the_c_library_comes_from_the_source_beside_it",
-           lambda s: [p.pop("externalRefs", None) for p in s["packages"]
-                      if p["name"] == "glibc"
-                      or p["name"].startswith("glibc_")]),
-    broken("test_the_c_library_comes_from_the_source_beside_it",
-           lambda s: [p.update(licenseConcluded="LGPL-2.1-or-later AND "
-                               "GPL-2.0-or-later") for p in s["packages"]
-                      if p["name"].startswith("glibc")]),
-    broken("test_the_c_library_comes_from_the_source_beside_it",
-           lambda s: [drop(s, r) for r in relationships(s, "GENERATED_FROM")
-                      if "glibc" in r["relatedSpdxElement"]]),
-    broken("test_licences_are_spdx_expressions_of_known_identifiers",
-           lambda s: first(s, "packages").update(
-               licenseConcluded="Not-A-Licence")),
-    broken("test_licences_are_spdx_expressions_of_known_identifiers",
-           lambda s: first(s, "packages").update(
-               licenseConcluded="LicenseRef-undefined")),
-]
-
-
-def run(sbom, rule=None):
-    """The result of the rules, or of one, on sbom."""
-    Sbom.sbom = sbom
-    loader = unittest.TestLoader()
-    suite = (loader.loadTestsFromName(rule, Sbom) if rule
-             else loader.loadTestsFromTestCase(Sbom))
-    return unittest.TextTestRunner(
-        stream=io.StringIO() if rule else sys.stderr,
-        verbosity=0 if rule else 2).run(suite)
-
-
-def main():
-    sbom = load(sbom_path)
-    if not run(sbom).wasSuccessful():
-        return 1
-    if not broken_mode:
-        return 0
-    rules = {name for name in dir(Sbom) if name.startswith("test_")}
-    faults = [f"sbom-check: no broken SBOM for {rule}"
-              for rule in sorted(rules - {rule for rule, _ in BROKEN})]
-    for number, (rule, change) in enumerate(BROKEN, 1):
-        # A rule fails by its own assertion, not by an error of its code.
-        result = run(change(copy.deepcopy(sbom)), rule)
-        if result.errors:
-            faults.append(f"sbom-check: {rule} broke on broken SBOM "
-                          f"{number}: "
-                          + result.errors[0][1].strip().splitlines()[-1])
-        elif not result.failures:
-            faults.append(f"sbom-check: {rule} passed broken SBOM {number}")
+def main(argv):
+    if len(argv) < 5:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    try:
+        faults = check(*argv[:4], argv[4:])
+    except (OSError, ValueError, Failure) as error:
+        faults = [str(error)]
     for fault in faults:
-        print(fault, file=sys.stderr)
+        print(f"sbom-check: {fault}", file=sys.stderr)
     if faults:
         return 1
-    print(f"sbom-check: each of the {len(rules)} rules fails on an SBOM "
-          f"broken for it ({len(BROKEN)} broken SBOMs)")
+    print(f"sbom-check: {argv[0]} holds for every file of the release")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sstream>
 #include <string_view>
 
 #include <sys/stat.h>
@@ -24,72 +23,22 @@ std::string contents(const fs::path& file)
 	return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The lines of a text file.
-std::vector<std::string> lines_of(const fs::path& file)
+// The notices that the account wrote for the package, relative to their
+// folder: the files of one folder a library, or none where they are one
+// text, which the package's texts are checked against.
+std::vector<std::string> notices_written()
 {
-	std::ifstream in(file);
-	std::vector<std::string> lines;
-	for (std::string line; std::getline(in, line);)
-		lines.push_back(line);
-	return lines;
-}
-
-// The files that must go with a library: Debian's copyright file of its
-// package, and the full text of each GNU licence that its licence names,
-// which the copyright file only points to.
-std::vector<fs::path> notices_of(const std::string& library,
-    const std::string& licence)
-{
-	std::vector<fs::path> files = {
-	    fs::path("/usr/share/doc") / library / "copyright"};
-	const std::regex gnu("(^|[ (])(L?GPL-[0-9.]+)");
-	for (std::sregex_iterator id(licence.begin(), licence.end(), gnu), end;
-	     id != end; ++id) {
-		std::string name = (*id)[2];
-		if (name.size() > 2 && name.compare(name.size() - 2, 2, ".0") == 0)
-			name.erase(name.size() - 2);
-		fs::path text = fs::path("/usr/share/common-licenses") / name;
-		if (std::find(files.begin(), files.end(), text) == files.end())
-			files.push_back(text);
-	}
-	return files;
-}
-
-// The notices are one text, or a folder.
-bool is_one_text(const std::string& notices)
-{
-	return fs::path(notices).extension() == ".txt";
-}
-
-// The libraries whose code the programs carry, as the link record says:
-// each once, with the licences of all that the programs take of it. A
-// row names a program, how its link used an input, the input, the
-// members it took of it, then the package that holds it, its
-// architecture, version, source and its version, and the licence of
-// what the program takes of it.
-std::vector<std::pair<std::string, std::string>> carried_libraries()
-{
-	std::vector<std::pair<std::string, std::string>> libraries;
-	for (const auto& row : lines_of(package::record)) {
-		if (row.empty() || row[0] == '#')
-			continue;
-		std::vector<std::string> fields;
-		std::string field;
-		std::istringstream cells(row);
-		while (std::getline(cells, field, '\t'))
-			fields.push_back(field);
-		EXPECT_EQ(fields.size(), 10u) << row;
-		if (fields.size() != 10 ||
-		    (fields[1] != "object" && fields[1] != "member"))
-			continue;
-		auto library = std::find_if(libraries.begin(), libraries.end(),
-		    [&](const auto& l) { return l.first == fields[4]; });
-		if (library == libraries.end())
-			libraries.emplace_back(fields[4], fields[9]);
-		else
-			library->second += " AND " + fields[9];
-	}
-	return libraries;
+	std::vector<std::string> found;
+	if (package::notices_written.empty() ||
+	    !fs::is_directory(package::notices_written))
+		return found;
+	for (const auto& entry :
+	    fs::recursive_directory_iterator(package::notices_written))
+		if (!entry.is_directory())
+			found.push_back(
+			    fs::relative(entry.path(), package::notices_written)
+			        .generic_string());
+	return found;
 }
 
 TEST(Package, HoldsItsFilesAndNothingElse)
@@ -102,15 +51,8 @@ TEST(Package, HoldsItsFilesAndNothingElse)
 			                    .generic_string());
 	std::sort(found.begin(), found.end());
 	auto expected = package::files;
-	// A folder of notices for each library, where they are no one text.
-	if (!package::record.empty() && !is_one_text(package::notices)) {
-		const auto libraries = carried_libraries();
-		ASSERT_FALSE(libraries.empty()) << package::record;
-		for (const auto& [library, licence] : libraries)
-			for (const auto& file : notices_of(library, licence))
-				expected.push_back(package::notices + "/" + library + "/" +
-				    file.filename().string());
-	}
+	for (const auto& file : notices_written())
+		expected.push_back(package::notices + "/" + file);
 	std::sort(expected.begin(), expected.end());
 	EXPECT_EQ(found, expected);
 }
@@ -191,33 +133,28 @@ TEST(Package, TextsAreWrittenForNotepad)
 	}
 }
 
-// Each library that the link record says the programs carry has its
-// notices in the package: in a folder of its own, or all in one text.
-TEST(Package, CarriesTheNoticesOfEachLibraryItsProgramsAreLinkedWith)
+// The notices of the libraries that its programs carry, as the account
+// wrote them: in a folder of their own, where they are no text that is
+// checked as one.
+TEST(Package, CarriesTheNoticesOfTheCodeOfOthers)
 {
-	if (package::record.empty())
+	if (package::notices.empty())
 		GTEST_SKIP() << "this package's programs carry no library";
-	const auto libraries = carried_libraries();
-	ASSERT_FALSE(libraries.empty()) << package::record;
-
-	const fs::path notices = fs::path(package::unpacked) / package::notices;
-	const bool one_text = is_one_text(package::notices);
-	const std::string all = one_text ? without_cr(contents(notices)) : "";
-	for (const auto& [library, licence] : libraries)
-		for (const auto& file : notices_of(library, licence)) {
-			const std::string words = without_cr(contents(file));
-			ASSERT_FALSE(words.empty()) << file;
-			if (one_text) {
-				EXPECT_NE(all.find(words), std::string::npos)
-				    << package::notices << " lacks " << file << ", for "
-				    << library;
-			} else {
-				EXPECT_EQ(contents(notices / library / file.filename()),
-				    words)
-				    << package::notices << " lacks " << file << ", for "
-				    << library;
-			}
-		}
+	if (fs::path(package::notices).extension() == ".txt") {
+		const auto text = std::find_if(package::texts.begin(),
+		    package::texts.end(),
+		    [](const auto& t) { return t.first == package::notices; });
+		EXPECT_NE(text, package::texts.end())
+		    << package::notices << " is checked as no text";
+		return;
+	}
+	const auto written = notices_written();
+	ASSERT_FALSE(written.empty()) << package::notices_written;
+	for (const auto& file : written)
+		EXPECT_EQ(contents(fs::path(package::unpacked) / package::notices /
+		              file),
+		    contents(fs::path(package::notices_written) / file))
+		    << package::notices << "/" << file;
 }
 
 bool is_program(const std::string& file)

@@ -1,0 +1,635 @@
+"""What release/account.py writes of the code of others, and what the
+release's check of its SBOM refuses, on small fixtures whose expected
+account is written out by hand below; and the account's failures, each
+one line and the status 1.
+
+usage: account_test.py SOURCE FOLDER
+
+SOURCE is the project's source folder; FOLDER, one of the build's own,
+where the fixtures are made.
+"""
+
+import argparse
+import copy
+import importlib.util
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import unittest
+import zipfile
+
+SOURCE, FOLDER = sys.argv[1:3]
+# The source folder is no place for the modules' compiled form.
+sys.dont_write_bytecode = True
+ACCOUNT = os.path.join(SOURCE, "release", "account.py")
+sys.path.insert(0, os.path.dirname(ACCOUNT))
+import account  # noqa: E402, the release's tool, from its own folder
+
+spec = importlib.util.spec_from_file_location(
+    "sbom_check", os.path.join(SOURCE, "release", "sbom-check.py"))
+sbom_check = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(sbom_check)
+
+SPDX_IDS = "/usr/share/nodejs/spdx-license-ids/index.json"
+SPDX_EXCEPTIONS = "/usr/share/nodejs/spdx-exceptions/index.json"
+SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
+
+
+def make(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data.encode() if isinstance(data, str) else data)
+    return path
+
+
+def fresh(name):
+    folder = os.path.join(FOLDER, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    return folder
+
+
+# The fixture's licence table: glibc's library package, a member made
+# from a grammar with a notice of its own, a start file under a licence
+# that SPDX does not list, the compiler, and glibc's source.
+TABLE = """\
+# The library, as a whole.
+Package: libc6-dev
+License: LGPL-2.1-or-later
+
+Package: libc6-dev
+Takes: libc.a(gram.o)
+License: GPL-3.0-or-later WITH Bison-exception-2.2
+Notice: gram-notice.txt
+
+Package: libc6-dev
+Takes: crt1.o
+License: LicenseRef-Fixture
+
+Package: libgcc-[0-9]*-dev
+License: GPL-3.0-or-later WITH GCC-exception-3.1
+
+Package: g++-[0-9]*
+License: GPL-3.0-or-later
+
+Package: glibc
+License: LGPL-2.1-or-later
+ AND GPL-2.0-or-later
+"""
+
+
+def table(folder, text=TABLE):
+    make(os.path.join(folder, "licence-texts", "LicenseRef-Fixture.txt"),
+         "The fixture's own terms.\n")
+    make(os.path.join(folder, "licence-texts", "gram-notice.txt"),
+         "/* The generator's notice. */\n")
+    return make(os.path.join(folder, "licenses"), text)
+
+
+GLIBC = {"package": "libc6-dev", "architecture": "amd64",
+         "version": "2.36-1", "source": "glibc", "source_version": "2.36-1"}
+GCC = {"package": "libgcc-12-dev", "architecture": "amd64",
+       "version": "12.2.0-14", "source": "gcc-12", "source_version": "12.2.0-14"}
+GXX = {"package": "g++-12", "architecture": "amd64", "version": "12.2.0-14",
+       "source": "gcc-12", "source_version": "12.2.0-14"}
+# Two programs: prog takes start files, members of libc.a, one of them
+# made from the grammar, and only searches libm.a; other takes GCC's start
+# file and a member.
+INPUTS = {"prog": [("/x/crt1.o", "object", ()),
+                   ("/x/crtbeginS.o", "object", ()),
+                   ("/x/libc.a", "member", ("a.o", "b.o", "gram.o")),
+                   ("/x/libm.a", "searched", ())],
+          "other": [("/x/crtbeginS.o", "object", ()),
+                    ("/x/libc.a", "member", ("a.o",))]}
+HOLDERS = {"/x/crt1.o": "libc6-dev", "/x/libc.a": "libc6-dev",
+           "/x/libm.a": "libc6-dev", "/x/crtbeginS.o": "libgcc-12-dev",
+           "/x/g++": "g++-12"}
+DESCRIBED = {"libc6-dev": GLIBC, "libgcc-12-dev": GCC, "g++-12": GXX}
+LGPL, BISON = "LGPL-2.1-or-later", "GPL-3.0-or-later WITH Bison-exception-2.2"
+RUNTIME = "GPL-3.0-or-later WITH GCC-exception-3.1"
+# The record of those links, as it must be: a row for each input, and for
+# each part of an archive under one licence.
+RECORD = [
+    ("prog", "object", "/x/crt1.o", "-", GLIBC, f"{LGPL} AND LicenseRef-Fixture"),
+    ("prog", "object", "/x/crtbeginS.o", "-", GCC, RUNTIME),
+    ("prog", "member", "/x/libc.a", "a.o b.o", GLIBC, LGPL),
+    ("prog", "member", "/x/libc.a", "gram.o", GLIBC, f"{LGPL} AND {BISON}"),
+    ("prog", "searched", "/x/libm.a", "-", GLIBC, "-"),
+    ("other", "object", "/x/crtbeginS.o", "-", GCC, RUNTIME),
+    ("other", "member", "/x/libc.a", "a.o", GLIBC, LGPL),
+    ("-", "compiler", "/x/g++", "-", GXX, "GPL-3.0-or-later"),
+]
+
+
+def record_rows(folder, inputs=INPUTS):
+    return account.make_record(inputs, "/x/g++", account.Table(table(folder)),
+                               HOLDERS, DESCRIBED)
+
+
+class Record(unittest.TestCase):
+    def test_gives_each_part_the_licences_of_the_rows_that_cover_it(self):
+        rows = record_rows(fresh("record"))
+        self.assertEqual(
+            [tuple(row[c] for c in account.COLUMNS) for row in rows],
+            [(program, use, path, members, *described.values(), licence)
+             for program, use, path, members, described, licence in RECORD])
+
+    def test_stops_on_a_part_that_no_row_covers(self):
+        inputs = {"prog": [("/x/libz.a", "member", ("z.o",))]}
+        holders = dict(HOLDERS, **{"/x/libz.a": "zlib1g-dev"})
+        with self.assertRaisesRegex(account.Failure, r"names no licence for "
+                                    r"/x/libz\.a\(z\.o\), of zlib1g-dev, "
+                                    r"whose code prog carries"):
+            account.make_record(
+                inputs, "/x/g++", account.Table(table(fresh("uncovered"))),
+                holders, dict(DESCRIBED, **{"zlib1g-dev": dict(
+                    GLIBC, package="zlib1g-dev", source="zlib")}))
+
+    def test_reads_back_what_it_wrote(self):
+        folder = fresh("read-back")
+        rows = record_rows(folder)
+        account.write_record(os.path.join(folder, "record"), rows)
+        self.assertEqual(account.read_record(os.path.join(folder, "record")),
+                         [{c: row[c] for c in account.COLUMNS}
+                          for row in rows])
+
+
+class Notices(unittest.TestCase):
+    def test_ship_the_copyright_file_each_gnu_licence_and_each_notice(self):
+        folder = fresh("notices")
+        self.assertEqual(account.notice_files("libc6-dev", record_rows(folder)),
+                         ["/usr/share/doc/libc6-dev/copyright",
+                          "/usr/share/common-licenses/LGPL-2.1",
+                          "/usr/share/common-licenses/GPL-3",
+                          os.path.join(folder, "licence-texts",
+                                       "gram-notice.txt")])
+
+    def test_readme_names_each_part_under_a_licence_of_its_own(self):
+        rows = record_rows(fresh("third-party"))
+        self.assertEqual(account.third_party(rows, ".exe"), """\
+  libc6-dev 2.36-1, from Debian's glibc:
+    all that the programs take of it is under LGPL-2.1-or-later;
+    crt1.o, which prog.exe alone carries, also under LicenseRef-Fixture;
+    libc.a's gram.o, which prog.exe alone carries, also under
+      GPL-3.0-or-later WITH Bison-exception-2.2
+  libgcc-12-dev 12.2.0-14, from Debian's gcc-12:
+    all that the programs take of it is under GPL-3.0-or-later WITH
+      GCC-exception-3.1
+""")
+
+    def arguments(self, folder, kind, **more):
+        template = make(os.path.join(folder, "template", "README.txt"),
+                        "@PACKAGE_TOP@\n@THIRD_PARTY@" + (
+                            "@SIGNATURE@" if kind == "windows" else
+                            "@C_LIBRARY_FILES@@C_LIBRARY_VERSION@ "
+                            "@RELINK_PRESET@ @RELINKED@\n@RELINK_PACKAGES@\n"))
+        make(os.path.join(folder, "template", "unsigned.txt"), "unsigned\n")
+        make(os.path.join(folder, "template", "signed.txt"), "@PUBLISHER@\n")
+        return argparse.Namespace(
+            output=os.path.join(folder, "out"), kind=kind, template=template,
+            top="fix-1.0", docdir="share/doc/fix", source_tarball="fix.tar.xz",
+            source_folder="fix-1.0", relink_preset="archive",
+            relink_folder="build/archive",
+            relink_packages="cmake g++-aarch64-linux-gnu libc6-dev:arm64",
+            license=make(os.path.join(folder, "LICENSE"), "Terms\n"),
+            publisher="", **more)
+
+    def test_for_linux_are_a_folder_a_package_and_the_readme(self):
+        folder = fresh("linux-notices")
+        account.write_notices(self.arguments(folder, "linux"),
+                              record_rows(folder))
+        out = os.path.join(folder, "out")
+        found = sorted(os.path.relpath(os.path.join(top, name), out)
+                       for top, _, names in os.walk(out) for name in names)
+        notices = "share/doc/fix/third-party/libc6-dev/"
+        self.assertEqual(found, ["README.txt"] + [
+            notices + name for name in (
+                "GPL-3", "LGPL-2.1", "copyright", "gram-notice.txt")] + [
+            "share/doc/fix/third-party/libgcc-12-dev/" + name
+            for name in ("GPL-3", "copyright")])
+        with open(os.path.join(out, notices, "gram-notice.txt")) as f:
+            self.assertEqual(f.read(), "/* The generator's notice. */\n")
+        with open(os.path.join(out, "README.txt")) as f:
+            readme = f.read()
+        self.assertEqual(readme.split("\n")[0], "fix-1.0")
+        self.assertIn("  crt1.o libc.a libm.a\n2.36-1 archive build/archive\n"
+                      "  cmake g++-aarch64-linux-gnu libc6-dev:arm64\n\n"
+                      "(libc6-dev:arm64 once \"dpkg --add-architecture "
+                      "arm64\" and \"apt-get\nupdate\" have run)\n", readme)
+
+    def test_for_windows_are_one_text_for_notepad(self):
+        folder = fresh("windows-notices")
+        account.write_notices(self.arguments(folder, "windows"),
+                              record_rows(folder))
+        with open(os.path.join(folder, "out", "THIRD-PARTY-NOTICES.txt"),
+                  "rb") as f:
+            notices = f.read()
+        self.assertTrue(notices.startswith(b"\xef\xbb\xbf"))
+        self.assertNotIn(b"\n", notices.replace(b"\r\n", b""))
+        text = notices.decode("utf-8-sig").replace("\r\n", "\n")
+        for path in ("/usr/share/doc/libc6-dev/copyright",
+                     "/usr/share/common-licenses/GPL-3"):
+            with open(path) as f:
+                self.assertIn(f"\n---- {path}\n\n{f.read()}\n", text)
+        self.assertIn("/* The generator's notice. */\n", text)
+        with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
+            self.assertEqual(f.read(), "fix-1.0\n" + account.third_party(
+                record_rows(folder), ".exe") + "unsigned\n")
+
+
+class Table(unittest.TestCase):
+    # Each case: a table that the account must refuse, and what it says.
+    FAULTS = [
+        ("a line that is no field", "Package: a\nLicense MIT\n",
+         r":2: no field, comment or continuation: License MIT"),
+        ("a row without its licence", "Package: a\n",
+         "row 1 has not the fields Package, License"),
+        ("a field it does not know", "Package: a\nLicence: MIT\n",
+         "row 1 has not the fields"),
+        ("a licence of its own without its text",
+         "Package: a\nLicense: LicenseRef-Missing\n",
+         "LicenseRef-Missing.txt: No such file or directory"),
+        ("a notice that is missing",
+         "Package: a\nLicense: MIT\nNotice: gone.txt\n",
+         "gone.txt: No such file or directory"),
+        ("no row at all", "# nothing\n", "has no row"),
+    ]
+
+    def test_refuses_what_it_cannot_read(self):
+        for case, text, message in self.FAULTS:
+            with self.subTest(case):
+                path = table(fresh("table-" + case.replace(" ", "-")), text)
+                with self.assertRaisesRegex(account.Failure, message):
+                    account.Table(path)
+
+    def test_the_release_table_is_of_spdx_expressions_with_their_texts(self):
+        path = os.path.join(SOURCE, "packaging", "licenses")
+        rows = account.Table(path)
+        with open(SPDX_IDS) as ids, open(SPDX_EXCEPTIONS) as exceptions:
+            check = sbom_check.Check(
+                {"packages": [{"SPDXID": f"row-{n}", "licenseConcluded":
+                               row["licence"]}
+                              for n, row in enumerate(rows.rows)],
+                 "hasExtractedLicensingInfos": [
+                     {"licenseId": i, "extractedText": t}
+                     for i, t in rows.texts.items()]},
+                os.path.join(FOLDER, "none.json"), {}, json.load(ids),
+                json.load(exceptions), [])
+        check.expressions()
+        self.assertEqual(check.faults, [])
+        # Every text there is one that a row or debian/copyright names.
+        _, named = account.read_copyright(
+            os.path.join(SOURCE, "debian", "copyright"))
+        used = set(rows.texts) | {os.path.basename(r["notice"]).removesuffix(
+            ".txt") for r in rows.rows if r["notice"]}
+        texts = os.path.join(SOURCE, "packaging", "licence-texts")
+        self.assertEqual(
+            sorted(n.removesuffix(".txt") for n in os.listdir(texts)),
+            sorted(used - set(named)))
+
+
+class Copyright(unittest.TestCase):
+    def test_debian_copyright_is_the_license_in_debian_form(self):
+        paragraphs, _ = account.read_copyright(
+            os.path.join(SOURCE, "debian", "copyright"))
+        with open(os.path.join(SOURCE, "LICENSE")) as f:
+            license = f.read()
+        holder = next(line for line in license.splitlines()
+                      if line.startswith("Copyright (c) "))
+        terms = license[license.index("Permission"):].strip()
+        self.assertEqual(paragraphs[0], ("MIT", holder, terms))
+
+
+def tarball(path, files, top=""):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with tarfile.open(path, "w") as archive:
+        for name, data in files.items():
+            info = tarfile.TarInfo(top + name)
+            info.size = len(data)
+            archive.addfile(info, io.BytesIO(data))
+    return path
+
+
+# The fixture release: its source, one archive for any Linux with two
+# programs, one .deb, and glibc's source in Debian's source package form,
+# whose patches add a grammar of their own.
+NAME, VERSION, TOP = "fix", "1.0", "fix-1.0-linux-x86_64/"
+COPYRIGHT = """\
+Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+
+Files: *
+Copyright: 2026 the fix authors
+License: Expat
+ Terms.
+
+Files: quoted/*
+Copyright: the holders that each names
+License: LicenseRef-quoted
+ Quoted as they stand.
+"""
+DEB_RECORD = [("prog", "object", "/x/crt1.o", "-", GLIBC, LGPL),
+              ("prog", "object", "/x/crtbeginS.o", "-", GCC, RUNTIME),
+              ("other", "object", "/x/crt1.o", "-", GLIBC, LGPL),
+              ("other", "object", "/x/crtbeginS.o", "-", GCC, RUNTIME),
+              ("-", "compiler", "/x/g++", "-", GXX, "GPL-3.0-or-later")]
+
+
+def release(name, licences=TABLE, inputs=INPUTS):
+    """A fixture release in a folder of its own, and its SBOM's options."""
+    folder = fresh(name)
+    dist = os.path.join(folder, "dist")
+    tarball(os.path.join(dist, "fix_1.0.tar.xz"), {"x": b"x\n"})
+    make(os.path.join(dist, "fix_1.0.dsc"), "Source: fix\n")
+    tarball(os.path.join(dist, "fix-1.0-linux-x86_64.tar.gz"), {
+        "README.txt": b"readme\n", "bin/prog": b"\x7fELF prog",
+        "bin/other": b"\x7fELF other",
+        "share/doc/fix/third-party/libc6-dev/copyright": b"notice\n"}, TOP)
+    deb = os.path.join(folder, "deb")
+    make(os.path.join(deb, "usr/bin/prog"), b"\x7fELF deb prog")
+    make(os.path.join(deb, "usr/bin/other"), b"\x7fELF deb other")
+    make(os.path.join(deb, "DEBIAN/control"),
+         "Package: fix\nVersion: 1.0\nArchitecture: amd64\nMaintainer: Fix "
+         "<fix@example.org>\nDepends: libc6 (>= 2.34)\nDescription: fix\n")
+    subprocess.run(["dpkg-deb", "--root-owner-group", "--build", deb,
+                    os.path.join(dist, "fix_1.0_amd64.deb")], check=True,
+                   capture_output=True)
+    tarball(os.path.join(dist, "glibc_2.36.orig.tar.xz"),
+            {"intl/gram.y": b"%%\n", "libio/x.c": b"int x;\n"}, "glibc-2.36/")
+    tarball(os.path.join(dist, "glibc_2.36-1.debian.tar.xz"), {
+        "debian/patches/extra.diff": b"--- /dev/null\n+++ b/posix/extra.y\n"})
+    make(os.path.join(dist, "glibc_2.36-1.dsc"), "Source: glibc\n")
+    records = []
+    for file, rows in (("fix-1.0-linux-x86_64.tar.gz", account.make_record(
+            inputs, "/x/g++", account.Table(table(folder, licences)), HOLDERS,
+            DESCRIBED)), ("fix_1.0_amd64.deb", [
+                dict(zip(account.COLUMNS, (p, u, i, m, *d.values(), l)))
+                for p, u, i, m, d, l in DEB_RECORD])):
+        account.write_record(os.path.join(folder, file + ".record"), rows)
+        records.append(f"{file}={os.path.join(folder, file + '.record')}")
+    return argparse.Namespace(
+        output=os.path.join(dist, "fix-1.0.spdx.json"), dist=dist,
+        licences=os.path.join(folder, "licenses"), name=NAME,
+        version=VERSION, date=1700000000,
+        maintainer="Fix Team <fix@example.org>",
+        copyright=make(os.path.join(folder, "copyright"), COPYRIGHT),
+        c_library=["2.36-1", "glibc_2.36-1.dsc", "glibc_2.36.orig.tar.xz",
+                   "glibc_2.36-1.debian.tar.xz"], record=records)
+
+
+def load(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def element(sbom, spdx_id):
+    return next(e for e in sbom["packages"] + sbom["files"]
+                if e["SPDXID"] == spdx_id)
+
+
+ARCHIVE = "SPDXRef-Release-fix-1.0-linux-x86-64.tar.gz"
+PROG = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-bin-prog"
+LIBC = "SPDXRef-Package-deb-libc6-dev-amd64-2.36-1"
+SOURCE_TARBALL = "SPDXRef-Release-fix-1.0.tar.xz"
+GLIBC_SOURCE = "SPDXRef-Package-deb-glibc-source-2.36-1"
+
+
+class Sbom(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.options = release("sbom")
+        account.write_sbom(cls.options)
+        cls.sbom = load(cls.options.output)
+        cls.relations = {(r["spdxElementId"], r["relationshipType"],
+                          r["relatedSpdxElement"]): r.get("comment")
+                         for r in cls.sbom["relationships"]}
+
+    def test_concludes_each_program_of_what_it_carries(self):
+        self.assertEqual(element(self.sbom, PROG)["licenseConcluded"],
+                         f"MIT AND {LGPL} AND LicenseRef-Fixture AND {BISON} "
+                         f"AND {RUNTIME}")
+        self.assertEqual(element(self.sbom, PROG.replace("prog", "other"))
+                         ["licenseConcluded"], f"MIT AND {LGPL} AND {RUNTIME}")
+        archive = element(self.sbom, ARCHIVE)
+        self.assertEqual(archive["licenseDeclared"], "MIT")
+        self.assertEqual(archive["licenseConcluded"], f"MIT AND {LGPL} AND "
+                         f"{RUNTIME} AND LicenseRef-Fixture AND {BISON}")
+        for name in ("fix_1.0.tar.xz", "fix_1.0.dsc"):
+            self.assertEqual(element(self.sbom, account.spdx_id("Release", name))
+                             ["licenseDeclared"], "MIT AND LicenseRef-quoted")
+        self.assertEqual(element(self.sbom, GLIBC_SOURCE)["licenseConcluded"],
+                         f"{LGPL} AND GPL-2.0-or-later")
+
+    def test_names_each_member_that_a_program_takes_with_its_licence(self):
+        self.assertEqual(
+            self.relations[PROG, "STATIC_LINK", LIBC],
+            f"it carries crt1.o, under {LGPL} AND LicenseRef-Fixture; of "
+            f"libc.a, the 2 members a.o b.o, under {LGPL}; of libc.a, "
+            f"gram.o, under {LGPL} AND {BISON}")
+
+    def test_relates_programs_packages_and_sources(self):
+        deb = "SPDXRef-Release-fix-1.0-amd64.deb"
+        wanted = [
+            ("SPDXRef-DOCUMENT", "DESCRIBES", ARCHIVE),
+            (ARCHIVE, "GENERATED_FROM", SOURCE_TARBALL),
+            (PROG, "GENERATED_FROM", SOURCE_TARBALL),
+            (ARCHIVE, "CONTAINS", PROG),
+            ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14", "BUILD_TOOL_OF",
+             ARCHIVE),
+            (LIBC, "GENERATED_FROM", GLIBC_SOURCE),
+            ("SPDXRef-Release-glibc-2.36.orig.tar.xz", "GENERATED_FROM",
+             GLIBC_SOURCE),
+            (deb, "DEPENDS_ON", "SPDXRef-Package-deb-libc6-amd64"),
+            (PROG, "STATIC_LINK",
+             "SPDXRef-Package-deb-libgcc-12-dev-amd64-12.2.0-14"),
+            ("SPDXRef-File-fix-1.0-amd64.deb-usr-bin-prog", "STATIC_LINK",
+             LIBC)]
+        for relation in wanted:
+            self.assertIn(relation, self.relations)
+        self.assertEqual(
+            sorted(p["packageFileName"] for p in self.sbom["packages"]
+                   if "packageFileName" in p),
+            sorted(n for n in os.listdir(self.options.dist)
+                   if not n.endswith(".spdx.json")))
+        self.assertEqual(
+            {i["licenseId"]: i["extractedText"]
+             for i in self.sbom["hasExtractedLicensingInfos"]},
+            {"LicenseRef-Fixture": "The fixture's own terms.\n",
+             "LicenseRef-quoted": "Quoted as they stand."})
+
+    def test_stops_on_a_member_made_from_a_grammar_that_no_row_names(self):
+        table_without = TABLE.replace("Takes: libc.a(gram.o)",
+                                      "Takes: libc.a(gram*.o)")
+        cases = [("gram.o, from the tree", table_without, INPUTS,
+                  r"libc\.a\(gram\.o\), which prog carries, is made from "
+                  r"intl/gram\.y"),
+                 ("extra.o, from a patch", TABLE, dict(INPUTS, other=[
+                     ("/x/libc.a", "member", ("extra.o",))]),
+                  r"libc\.a\(extra\.o\), which other carries, is made from "
+                  r"posix/extra\.y")]
+        for case, licences, inputs, message in cases:
+            with self.subTest(case):
+                with self.assertRaisesRegex(account.Failure, message):
+                    account.write_sbom(release("generated", licences, inputs))
+
+    def test_the_check_passes_it_and_refuses_it_broken(self):
+        with open(SPDX_IDS) as ids, open(SPDX_EXCEPTIONS) as exceptions:
+            lists = json.load(ids), json.load(exceptions)
+        schema = load(SCHEMA)
+
+        def faults(sbom):
+            check = sbom_check.Check(sbom, self.options.output, schema, *lists,
+                                     ["prog", "other"])
+            for rule in check.RULES:
+                rule(check)
+            return check.faults
+
+        self.assertEqual(faults(self.sbom), [])
+        for case, change, rule in BROKEN:
+            with self.subTest(case):
+                broken = copy.deepcopy(self.sbom)
+                change(broken)
+                found = faults(broken)
+                self.assertTrue(any(f.startswith(rule + ": ") for f in found),
+                                found)
+
+
+def find(sbom, spdx_id):
+    return element(sbom, spdx_id)
+
+
+def drop(sbom, relation):
+    """Takes a relationship out of the SBOM, which must have it."""
+    kept = [r for r in sbom["relationships"] if (
+        r["spdxElementId"], r["relationshipType"],
+        r["relatedSpdxElement"]) != relation]
+    assert len(kept) == len(sbom["relationships"]) - 1, relation
+    sbom["relationships"] = kept
+
+
+def licence(sbom, expression):
+    find(sbom, PROG)["licenseConcluded"] = expression
+
+
+# Each case: an SBOM broken one way, and the rule of the check that must
+# refuse it.
+BROKEN = [
+    ("a field SPDX requires, missing",
+     lambda s: find(s, ARCHIVE).pop("downloadLocation"), "form"),
+    ("an element twice",
+     lambda s: s["files"].append(copy.deepcopy(s["files"][0])), "form"),
+    ("a relationship to nothing",
+     lambda s: s["relationships"][0].update(relatedSpdxElement="SPDXRef-x"),
+     "form"),
+    ("a file's checksum changed",
+     lambda s: find(s, ARCHIVE)["checksums"][0].update(checksumValue="0" * 64),
+     "checksums"),
+    ("a file of the release left out",
+     lambda s: s["packages"].remove(find(s, SOURCE_TARBALL)), "checksums"),
+    ("a file of a package left out",
+     lambda s: drop(s, (ARCHIVE, "CONTAINS", PROG)), "files"),
+    ("a verification code changed",
+     lambda s: find(s, ARCHIVE)["packageVerificationCode"].update(
+         packageVerificationCodeValue="0" * 40), "files"),
+    ("files named but not analysed",
+     lambda s: find(s, ARCHIVE).update(filesAnalyzed=False), "files"),
+    ("a program's C library left out",
+     lambda s: drop(s, (PROG, "STATIC_LINK", LIBC)), "programs"),
+    ("a program not made from the source",
+     lambda s: drop(s, (PROG, "GENERATED_FROM", SOURCE_TARBALL)), "programs"),
+    ("a package's compiler left out",
+     lambda s: drop(s, ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14",
+                        "BUILD_TOOL_OF", ARCHIVE)), "programs"),
+    ("the C library not made from its source",
+     lambda s: drop(s, (LIBC, "GENERATED_FROM", GLIBC_SOURCE)), "programs"),
+    ("a .deb depending on nothing",
+     lambda s: [drop(s, (r["spdxElementId"], "DEPENDS_ON",
+                         r["relatedSpdxElement"]))
+                for r in list(s["relationships"])
+                if r["relationshipType"] == "DEPENDS_ON"], "programs"),
+    ("a licence twice in a row", lambda s: licence(s, "MIT MIT"), "licences"),
+    ("an operator without its licence", lambda s: licence(s, "MIT AND"),
+     "licences"),
+    ("a licence that SPDX does not list",
+     lambda s: licence(s, "Not-A-Licence"), "licences"),
+    ("a licence of its own without its text",
+     lambda s: licence(s, "LicenseRef-undefined"), "licences"),
+    ("a licence in another case", lambda s: licence(s, "mit"), "licences"),
+    ("an exception as a licence",
+     lambda s: licence(s, "Bison-exception-2.2"), "licences"),
+    ("a text that nothing names",
+     lambda s: s["hasExtractedLicensingInfos"].append(
+         {"licenseId": "LicenseRef-unused", "name": "unused",
+          "extractedText": "x"}), "licences"),
+]
+
+
+class Failures(unittest.TestCase):
+    """Each bad invocation or input: one line on standard error, with what
+    and why, nothing on standard output, and the status 1."""
+
+    def test_are_one_line_and_status_1(self):
+        folder = fresh("failures")
+        licences = table(folder)
+        crti = subprocess.run(["gcc", "-print-file-name=crti.o"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        good_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti}\n")
+        link = ["--build", folder, "--compiler", shutil.which("g++"),
+                "--licences", licences]
+        notices = ["notices", "--output", os.path.join(folder, "out"), *link,
+                   "--template", licences, "--top", "t", "--docdir", "d",
+                   "--source-tarball", "s", "--source-folder", "f",
+                   f"prog={good_map}"]
+        make(os.path.join(folder, "a-file"), "")
+        sbom = ["sbom", "--output", os.path.join(folder, "s.json"),
+                "--dist", folder, "--licences", licences, "--name", "n",
+                "--version", "1", "--date", "0", "--copyright",
+                os.path.join(SOURCE, "debian", "copyright"),
+                "--c-library", "2.36"]
+        bad_table = make(os.path.join(folder, "bad", "licenses"),
+                         "Package: a\nLicense MIT\n")
+        cases = [
+            ([], "the following arguments are required: command"),
+            (["frob"], "invalid choice: 'frob'"),
+            (notices + ["--kind", "windows"], "notices --kind windows needs "
+             "--license"),
+            (notices + ["--kind", "linux"], "notices --kind linux needs "
+             "--relink-preset, --relink-folder, --relink-packages"),
+            (["record", "--output", "r", *link[:-1], folder, "p=m"],
+             "Is a directory"),
+            (["record", "--output", "r", *link[:-1], folder + "/gone", "p=m"],
+             "No such file or directory"),
+            (["record", "--output", "r", *link[:-1], bad_table, "p=m"],
+             "no field, comment or continuation"),
+            (["record", "--output", "r", *link, "prog"],
+             "prog is no PROGRAM=MAP"),
+            (["record", "--output", "r", *link, "prog=" + folder + "/gone"],
+             "gone: No such file or directory"),
+            (["record", "--output", os.path.join(folder, "a-file", "r"),
+              *link, f"prog={good_map}"], "a-file/r: "),
+            (sbom + ["--maintainer", "nobody <x>", "--record", "x"],
+             "--record x is no FILE=RECORD"),
+            (sbom + ["--maintainer", "nobody"], "is no \"NAME <EMAIL>\""),
+            (sbom[:-2] + ["--maintainer", "n <x>"],
+             "the following arguments are required: --c-library"),
+            ([*sbom[:12], "soon", *sbom[13:], "--maintainer", "n <x>"],
+             "invalid int value: 'soon'"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(" ".join(arguments)):
+                result = subprocess.run(
+                    ["/usr/bin/python3", "-B", ACCOUNT, *arguments],
+                    capture_output=True, text=True)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stdout, "")
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertTrue(lines[0].startswith("account.py: "), lines[0])
+                self.assertIn(message, lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
