@@ -163,7 +163,7 @@ class Check:
                     self.release(name)["SPDXID"], "GENERATED_FROM"):
                 self.fault("programs", f"{name} is not made from glibc's "
                            "source package")
-        wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev"),
+        wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
         for name in filter(holds_programs, self.released):
             element = self.release(name)
