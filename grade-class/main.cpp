@@ -13,7 +13,9 @@ int main()
 	}
 
 	// Written so that a value that is not a number is off the scale too:
-	// every ordered comparison with it is false.
+	// every ordered comparison with it is false. The lines are the
+	// interface, byte for byte: the refusal rings the terminal's bell,
+	// and "suficiente" has no capital; both are kept so.
 	if (!(nota >= 0.0f && nota <= 20.0f))
 		std::puts("Nota inv\xE1lida.\a");
 	else if (nota < 9.5f)
@@ -27,7 +29,8 @@ int main()
 	else
 		std::puts("Excelente");
 
-	// A result that could not be written is no success.
+	// A result that could not be written is no success. A hex escape
+	// takes every hex digit after it: "da" is a literal of its own.
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
 		std::fputs("grade-class: n\xE3o foi poss\xEDvel escrever a sa\xED"
 		    "da\n", stderr);

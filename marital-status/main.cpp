@@ -14,6 +14,8 @@ int main()
 		return 1;
 	}
 
+	// The lines are the interface, byte for byte: "Vi\xFAvo" has no "(a)"
+	// as the others have, and is kept so.
 	if (letra == 's' || letra == 'S')
 		std::puts("Solteiro(a)");
 	else if (letra == 'c' || letra == 'C')
@@ -25,7 +27,8 @@ int main()
 	else
 		std::puts("Estado Civil Indefinido");
 
-	// A result that could not be written is no success.
+	// A result that could not be written is no success. A hex escape
+	// takes every hex digit after it: "da" is a literal of its own.
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
 		std::fputs("marital-status: n\xE3o foi poss\xEDvel escrever a sa\xED"
 		    "da\n", stderr);

@@ -56,6 +56,9 @@ int main()
 		return 1;
 	}
 
+	// The rates are doubles: the salary is widened to double, the new
+	// value computed in double and rounded once, back to float, as the
+	// two decimals are defined by.
 	if (estado_civil == 0) {
 		salario = static_cast<float>(salario - salario * 0.05);
 		std::printf("Novo sal\xE1rio: %.2f", static_cast<double>(salario));
@@ -65,7 +68,8 @@ int main()
 	} else
 		std::fputs("Estado civil inv\xE1lido.", stdout);
 
-	// A result that could not be written is no success.
+	// A result that could not be written is no success. A hex escape
+	// takes every hex digit after it: "da" is a literal of its own.
 	if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
 		std::fputs("salary-update: n\xE3o foi poss\xEDvel escrever a sa\xED"
 		    "da\n", stderr);
