@@ -70,27 +70,25 @@ def run(*command):
     return result.returncode, result.stdout, result.stderr.strip()
 
 
-def read(path, mode="r"):
+def read(path):
+    """A text of the account's, which OSError names when it cannot be read."""
     try:
-        with open(path, mode, **({} if "b" in mode else
-                                 {"encoding": "utf-8"})) as f:
+        with open(path, encoding="utf-8") as f:
             return f.read()
-    except (OSError, UnicodeError) as error:
-        raise Failure(f"{path}: {getattr(error, 'strerror', None) or error}")
+    except UnicodeError as error:
+        raise Failure(f"{path}: {error}") from None
 
 
 def write(path, data):
-    try:
-        os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-    except OSError as error:
-        raise Failure(f"{path}: {error.strerror}")
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 
 
 def kind_of(path):
     """What an input is, by its first bytes."""
-    head = read(path, "rb")[:20]
+    with open(path, "rb") as f:
+        head = f.read(20)
     if head.startswith((b"!<arch>\n", b"!<thin>\n")):
         return "archive"
     if head.startswith(b"\x7fELF") and len(head) == 20:
@@ -186,11 +184,14 @@ class Table:
         for row in self.of(package):
             for takes in row["takes"]:
                 archive, _, inner = takes.partition("(")
+                pattern = inner[:-1]
                 if takes == "*" or (member is None and not inner and
                                     fnmatch.fnmatchcase(name, takes)) or (
                         member is not None and inner and
-                        fnmatch.fnmatchcase(name, archive) and
-                        fnmatch.fnmatchcase(member, inner[:-1])):
+                        fnmatch.fnmatchcase(name, archive) and (
+                            re.fullmatch(pattern[3:], member)
+                            if pattern.startswith("re:") else
+                            fnmatch.fnmatchcase(member, pattern))):
                     found.append(row)
                     break
         return found
@@ -276,9 +277,10 @@ def read_links(a):
             raise Failure(f"{link} is no PROGRAM=MAP")
         try:
             # CMake links in the folder that holds the program and map.
-            found = parse_map(read(map_path, "rb").decode(
-                "utf-8", "surrogateescape"), os.path.dirname(
-                os.path.abspath(map_path)))
+            with open(map_path, encoding="utf-8",
+                      errors="surrogateescape") as f:
+                found = parse_map(f.read(), os.path.dirname(
+                    os.path.abspath(map_path)))
         except Failure as failure:
             raise Failure(f"{map_path}: {failure}") from None
         inputs[program] = [(path, use, members) for path, use, members in found
@@ -454,9 +456,10 @@ def write_notices(a, rows):
         values.update(relinking(a, rows))
         for library in libraries:
             for path in notice_files(library["package"], rows):
-                write(os.path.join(out, a.docdir, "third-party",
-                                   library["package"], os.path.basename(path)),
-                      read(path, "rb"))
+                with open(path, "rb") as f:
+                    write(os.path.join(out, a.docdir, "third-party",
+                                       library["package"],
+                                       os.path.basename(path)), f.read())
         write(os.path.join(out, "README.txt"), fill(a.template, values))
         return
     rule = "=" * 72
@@ -733,19 +736,17 @@ def write_sbom(a):
         raise Failure("--c-library names no file of the C library's source")
     source = f"{a.name}_{a.version}"
     ours = {f"{source}.dsc", f"{source}.tar.xz"}
-    try:
-        listed = os.listdir(a.dist)
-    except OSError as error:
-        raise Failure(f"{a.dist}: {error.strerror}")
-    released = sorted(n for n in listed if n not in (
+    released = sorted(n for n in os.listdir(a.dist) if n not in (
         os.path.basename(a.output), "SHA256SUMS", "SHA256SUMS.asc"))
     for name in list(records) + sorted(c_library) + sorted(ours):
         if name not in released:
             raise Failure(f"{a.dist} holds no {name}")
     generated_members(sbom.table, records, tree_names(
         os.path.join(a.dist, n) for n in sorted(c_library)))
-    checksums = {name: sha(read(os.path.join(a.dist, name), "rb"), "sha256")
-                 for name in released}
+    checksums = {}
+    for name in released:
+        with open(os.path.join(a.dist, name), "rb") as f:
+            checksums[name] = sha(f.read(), "sha256")
     tarball = spdx_id("Release", f"{source}.tar.xz")
     glibc = []
     for name in released:
@@ -1039,3 +1040,5 @@ if __name__ == "__main__":
         main(sys.argv[1:])
     except Failure as failure:
         sys.exit(f"account.py: {failure}")
+    except OSError as error:
+        sys.exit(f"account.py: {error.filename}: {error.strerror}")

@@ -252,10 +252,10 @@ class Table(unittest.TestCase):
          "row 1 has not the fields"),
         ("a licence of its own without its text",
          "Package: a\nLicense: LicenseRef-Missing\n",
-         "LicenseRef-Missing.txt: No such file or directory"),
+         "No such file or directory: .*LicenseRef-Missing.txt"),
         ("a notice that is missing",
          "Package: a\nLicense: MIT\nNotice: gone.txt\n",
-         "gone.txt: No such file or directory"),
+         "No such file or directory: .*gone.txt"),
         ("no row at all", "# nothing\n", "has no row"),
     ]
 
@@ -263,7 +263,8 @@ class Table(unittest.TestCase):
         for case, text, message in self.FAULTS:
             with self.subTest(case):
                 path = table(fresh("table-" + case.replace(" ", "-")), text)
-                with self.assertRaisesRegex(account.Failure, message):
+                with self.assertRaisesRegex((account.Failure, OSError),
+                                            message):
                     account.Table(path)
 
     def test_the_release_table_is_of_spdx_expressions_with_their_texts(self):
@@ -290,6 +291,19 @@ class Table(unittest.TestCase):
         self.assertEqual(
             sorted(n.removesuffix(".txt") for n in os.listdir(texts)),
             sorted(used - set(named)))
+
+
+    def test_the_release_table_names_soft_fp_by_what_it_is(self):
+        rows = account.Table(os.path.join(SOURCE, "packaging", "licenses"))
+        for member, soft_fp in [
+                ("addtf3.o", True), ("letf2.o", True), ("negtf2.o", True),
+                ("trunctfdf2.o", True), ("fixtfsi.o", True),
+                ("floatsitf.o", True), ("extendsfdf2.o", True),
+                ("_powitf2.o", False), ("sfp-exceptions.o", False),
+                ("_muldi3.o", False), ("_arm_addsubdf3.o", False)]:
+            with self.subTest(member):
+                self.assertEqual(LGPL in [r["licence"] for r in rows.rows_for(
+                    "libgcc-12-dev", "libgcc.a", member)], soft_fp)
 
 
 class Copyright(unittest.TestCase):
@@ -609,7 +623,7 @@ class Failures(unittest.TestCase):
             (["record", "--output", "r", *link, "prog=" + folder + "/gone"],
              "gone: No such file or directory"),
             (["record", "--output", os.path.join(folder, "a-file", "r"),
-              *link, f"prog={good_map}"], "a-file/r: "),
+              *link, f"prog={good_map}"], "a-file: File exists"),
             (sbom + ["--maintainer", "nobody <x>", "--record", "x"],
              "--record x is no FILE=RECORD"),
             (sbom + ["--maintainer", "nobody"], "is no \"NAME <EMAIL>\""),
