@@ -35,6 +35,11 @@ std::string scratch_folder()
 	return target::scratch;
 }
 
+std::size_t random_answers()
+{
+	return RANDOM_ANSWERS;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -84,5 +85,9 @@ std::string path(std::string_view command);
 
 // The folder in which tests may write what they need, in the build.
 std::string scratch_folder();
+
+// How many random answers each program gets from this runner: fewer where
+// an emulator runs it, since there each run costs tens of times as much.
+std::size_t random_answers();
 
 }  // namespace program

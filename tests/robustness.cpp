@@ -128,7 +128,7 @@ TEST_P(EveryProgram, RandomAnswersGiveAResultOrTheUnreadableOutcome)
 
 	std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
 	const std::string path = program::path(p.command);
-	std::vector<std::string> inputs(RANDOM_ANSWERS);
+	std::vector<std::string> inputs(program::random_answers());
 	for (auto& input : inputs)
 		input = random_input(p, rng);
 
