@@ -105,14 +105,20 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     # land, from the source folder, and the Debian packages it takes.
     set(preset archive)
     set(relinked ${PROJECT_BINARY_DIR})
-    set(packages cmake make g++ python3 xz-utils)
+    set(relink_uses relink)
     if(PROGRAMS_TOOLCHAIN_FILE)
       include(${PROJECT_SOURCE_DIR}/cmake/architecture.cmake)
       architecture(PROCESSOR ${PROGRAMS_SYSTEM_PROCESSOR} target)
       set(preset archive-${PROGRAMS_SYSTEM_PROCESSOR})
       set(relinked ${PROJECT_BINARY_DIR}/programs)
-      list(APPEND packages g++-${target_TRIPLET} libc6-dev:${target_DEBIAN})
+      set(relink_uses -a ${target_DEBIAN} relink)
     endif()
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/release/needs ${relink_uses}
+      OUTPUT_VARIABLE packages OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" packages "${packages}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      ${PROJECT_SOURCE_DIR}/release/packages)
     cmake_path(RELATIVE_PATH relinked BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
     list(JOIN packages " " packages)
     list(APPEND options --relink-preset ${preset} --relink-folder ${relinked}

@@ -1,0 +1,169 @@
+# What CI's steps share, sourced by .ci/run and by each step, which
+# .ci/run runs with bash in a process of its own, in the checkout, with:
+#   CI_SCRATCH         the run's scratch folder, removed at its end
+#   CI_STEP            the step's name
+#   CI_STARTED         when the run started, in seconds since the epoch
+#   CI_PROCESSOR_BASE  the processor time that the run had taken, in
+#                      seconds, when the step started
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+if [ -z "${CI_SCRATCH:-}" ]; then
+	echo "$0: a step of CI runs as bash .ci/run NAME" >&2
+	exit 2
+fi
+scratch=$CI_SCRATCH
+
+# Sets processor to the processor time, in seconds, that the run has
+# taken: user and system, of this shell and of its children, beside the
+# run's before this step. It counts in the step's own shell alone, since
+# a subshell's times are its own.
+count_processor() {
+	if [ "$BASHPID" != "$$" ]; then
+		echo "the processor time is counted in a subshell, which counts" \
+			"its own alone" >&2
+		exit 1
+	fi
+	times >"$scratch/times"
+	processor=$(awk -v base="${CI_PROCESSOR_BASE:-0}" '
+		{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/)
+			sum += t[1] * 60 + t[2] } }
+		END { printf "%d", base + sum }' "$scratch/times")
+}
+# Prints a heading, and what the part before it took, in time and in
+# processor time.
+heading() {
+	local now last last_processor
+	now=$((EPOCHSECONDS - CI_STARTED))
+	count_processor
+	read -r last last_processor <"$scratch/clock"
+	printf '\n==== %s (the step before took %d s, %d s of processor time;' \
+		"$*" $((now - last)) $((processor - last_processor))
+	printf ' %d s and %d s in all)\n' "$now" "$processor"
+	echo "$now $processor" >"$scratch/clock"
+}
+
+# A copy of the checkout, git's own files included, without its builds.
+copy_checkout() {
+	mkdir -p "$1"
+	tar -cf - --exclude=./build --exclude=./dist . | tar -xf - -C "$1"
+}
+
+# The packages of the uses given, for mmdebstrap's --include: a comma
+# between each.
+included() {
+	local packages
+	packages=$(release/needs "$@")
+	echo "${packages//$'\n'/,}"
+}
+
+# The release's dist/, of this checkout: made once in a run, by the step
+# release-twice or by the first step that needs it, which the marker in
+# the scratch folder tells the later ones. A dist/ left by an earlier run
+# may be another commit's, and is made again.
+first_release() {
+	(umask 0022 && TZ=UTC LC_ALL=C.UTF-8 release/run)
+	touch "$scratch/released"
+}
+# Makes the release unless the run has, and sets deb and dsc to the amd64
+# package and the source package in it.
+need_release() {
+	local name version
+	if [ ! -e "$scratch/released" ]; then
+		heading "The release, for $CI_STEP"
+		first_release
+	fi
+	name=$(dpkg-parsechangelog -SSource)
+	version=$(dpkg-parsechangelog -SVersion)
+	deb=dist/${name}_${version}_amd64.deb
+	dsc=dist/${name}_$version.dsc
+	if [ ! -f "$deb" ] || [ ! -f "$dsc" ]; then
+		echo "the release wrote no $deb and $dsc" >&2
+		exit 1
+	fi
+}
+
+# The fresh Debians are made with mmdebstrap from the apt sources this
+# machine is configured with; Debian 13's are the same with trixie for
+# bookworm. Each root is checked to be the Debian it is meant to be,
+# since sources that say stable, or a suite of their own, would give
+# another.
+sources=()
+apt_sources() {
+	local file
+	if ((${#sources[@]} == 0)); then
+		for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+			/etc/apt/sources.list.d/*.sources; do
+			if [ -s "$file" ]; then
+				sources+=("$file")
+			fi
+		done
+	fi
+	if ((${#sources[@]} == 0)); then
+		echo "this machine has no apt sources to make a fresh Debian from" >&2
+		exit 1
+	fi
+}
+# Fails unless the os-release file on standard input is of the Debian
+# named codename (bookworm, trixie); what is the root, and made_from the
+# apt sources it was made from, for the message.
+is_debian() {
+	local codename=$1 what=$2 made_from=$3 release
+	release=$(sed -n 's/^VERSION_CODENAME=//p')
+	if [ "$release" != "$codename" ]; then
+		echo "$what is Debian ${release:-of no codename}, not $codename:" \
+			"the suites of the apt sources it was made from, $made_from," \
+			"must be ${codename}'s" >&2
+		exit 1
+	fi
+}
+# Makes a fresh Debian 12 root, minimal but for the packages given
+# (mmdebstrap's --include, which may be empty), in the folder given, for
+# the architectures given (amd64 by default).
+debian_12_root() {
+	local root=$1 include=$2 architectures=${3:-amd64}
+	apt_sources
+	mmdebstrap --variant=minbase --quiet --architectures="$architectures" \
+		${include:+"--include=$include"} bookworm "$root" "${sources[@]}"
+	is_debian bookworm "the fresh Debian 12 in $root" "${sources[*]}" \
+		<"$root/usr/lib/os-release"
+}
+# Makes a fresh Debian 13 root in the folder given, minimal but for the
+# packages given.
+debian_13_root() {
+	local root=$1 include=$2 file
+	apt_sources
+	rm -rf "$scratch/trixie-sources"
+	mkdir "$scratch/trixie-sources"
+	for file in "${sources[@]}"; do
+		sed -E 's/\bbookworm\b/trixie/g' "$file" \
+			>"$scratch/trixie-sources/$(basename "$file")"
+	done
+	mmdebstrap --variant=minbase --quiet ${include:+"--include=$include"} \
+		trixie "$root" "$scratch/trixie-sources"/*
+	is_debian trixie "the fresh Debian 13 in $root" \
+		"${sources[*]}, with trixie for bookworm" <"$root/usr/lib/os-release"
+}
+# The minimal Debian 12 of the package's tests, as a tarball, made once
+# in a run; bookworm is its path.
+bookworm=$scratch/bookworm.tar.gz
+bookworm_base() {
+	if [ ! -e "$bookworm" ]; then
+		apt_sources
+		mmdebstrap --variant=minbase --quiet bookworm \
+			"$scratch/bookworm.partial.tar.gz" "${sources[@]}"
+		tar -xzOf "$scratch/bookworm.partial.tar.gz" ./usr/lib/os-release \
+			>"$scratch/bookworm-os-release"
+		is_debian bookworm "the fresh Debian 12 of the package's tests" \
+			"${sources[*]}" <"$scratch/bookworm-os-release"
+		mv "$scratch/bookworm.partial.tar.gz" "$bookworm"
+	fi
+}
+# Runs the shell commands given in a Debian root, with /dev and /proc, in
+# mount and process namespaces of its own, so that no mount outlives it.
+in_root() {
+	unshare --mount --pid --fork -- sh -euc '
+		mount --rbind /dev "$1/dev"
+		mount -t proc proc "$1/proc"
+		exec chroot "$1" sh -euc "$2"
+	' sh "$1" "$2"
+}
