@@ -368,6 +368,12 @@ def release(name, licences=TABLE, inputs=INPUTS):
     make(os.path.join(deb, "DEBIAN/control"),
          "Package: fix\nVersion: 1.0\nArchitecture: amd64\nMaintainer: Fix "
          "<fix@example.org>\nDepends: libc6 (>= 2.34)\nDescription: fix\n")
+    # dpkg-deb takes no control folder that only its owner may read, as
+    # the umask may make it.
+    for top, folders, names in os.walk(deb):
+        os.chmod(top, 0o755)
+        for name in names:
+            os.chmod(os.path.join(top, name), 0o644)
     subprocess.run(["dpkg-deb", "--root-owner-group", "--build", deb,
                     os.path.join(dist, "fix_1.0_amd64.deb")], check=True,
                    capture_output=True)
