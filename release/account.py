@@ -659,26 +659,31 @@ class Sbom:
     def relate(self, a, kind, b, comment=None):
         self.relationships[a, kind, b] = comment
 
+    def debian(self, spdx, name, version, purpose, concluded="NOASSERTION",
+               **more):
+        """A package of Debian's, which declares nothing of itself."""
+        return self.add({
+            "SPDXID": spdx, "name": name,
+            **({"versionInfo": version} if version else {}),
+            "supplier": DEBIAN, "downloadLocation": "NOASSERTION",
+            "filesAnalyzed": False, "licenseConcluded": concluded,
+            "licenseDeclared": "NOASSERTION", "copyrightText": "NOASSERTION",
+            **more, "primaryPackagePurpose": purpose})
+
     def debian_package(self, row, purpose):
         """A package of Debian's, as a record names it: a library, whose
         licences are given where a program takes code of it, or the
         compiler, whose own the table gives."""
-        conclusion, comment = "NOASSERTION", LIBRARY
-        if purpose == "APPLICATION":
-            conclusion, comment = row["licence"], COMPILER
-        return self.add({
-            "SPDXID": spdx_id("Package", "deb", row["package"],
-                              row["architecture"], row["version"]),
-            "name": row["package"], "versionInfo": row["version"],
-            "supplier": DEBIAN, "downloadLocation": "NOASSERTION",
-            "filesAnalyzed": False, "licenseConcluded": conclusion,
-            "licenseDeclared": "NOASSERTION", "copyrightText": "NOASSERTION",
-            "licenseComments": comment,
-            "sourceInfo": f"built from the Debian source package "
-                          f"{row['source']} {row['source_version']}",
-            "externalRefs": [purl(row["package"], row["version"],
-                                  row["architecture"])],
-            "primaryPackagePurpose": purpose})
+        compiler = purpose == "APPLICATION"
+        return self.debian(
+            spdx_id("Package", "deb", row["package"], row["architecture"],
+                    row["version"]), row["package"], row["version"], purpose,
+            row["licence"] if compiler else "NOASSERTION",
+            licenseComments=COMPILER if compiler else LIBRARY,
+            sourceInfo=f"built from the Debian source package "
+                       f"{row['source']} {row['source_version']}",
+            externalRefs=[purl(row["package"], row["version"],
+                               row["architecture"])])
 
 
 # How the licences of Debian's packages were decided: their copyright
@@ -791,18 +796,14 @@ def write_sbom(a):
     # The C library that the programs carry, and the files of its source
     # that the release carries, its .dsc and files or glibc-source, come
     # from Debian's source package glibc.
-    glibc_source = sbom.add({
-        "SPDXID": spdx_id("Package", "deb", "glibc", "source", c_version),
-        "name": "glibc", "versionInfo": c_version, "supplier": DEBIAN,
-        "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
-        "licenseConcluded": sbom.table.licence("glibc"),
-        "licenseDeclared": "NOASSERTION",
-        "copyrightText": "NOASSERTION", "licenseComments": SOURCE,
-        "comment": "Debian's source package of the C library, which the "
-                   "release carries as its files or as the package "
-                   "glibc-source built from it.",
-        "externalRefs": [purl("glibc", c_version, "source")],
-        "primaryPackagePurpose": "SOURCE"})
+    glibc_source = sbom.debian(
+        spdx_id("Package", "deb", "glibc", "source", c_version), "glibc",
+        c_version, "SOURCE", sbom.table.licence("glibc"),
+        licenseComments=SOURCE,
+        comment="Debian's source package of the C library, which the "
+                "release carries as its files or as the package "
+                "glibc-source built from it.",
+        externalRefs=[purl("glibc", c_version, "source")])
     for name in c_library:
         sbom.relate(spdx_id("Release", name), "GENERATED_FROM", glibc_source)
     for library in glibc:
@@ -959,18 +960,12 @@ def depends(sbom, deb, path):
     for dependency in fields["Depends"].split(","):
         for choice in dependency.split("|"):
             package = choice.split("(")[0].strip()
-            sbom.relate(deb, "DEPENDS_ON", sbom.add({
-                "SPDXID": spdx_id("Package", "deb", package,
-                                  fields["Architecture"]),
-                "name": package, "supplier": DEBIAN,
-                "downloadLocation": "NOASSERTION", "filesAnalyzed": False,
-                "licenseConcluded": "NOASSERTION",
-                "licenseDeclared": "NOASSERTION",
-                "copyrightText": "NOASSERTION",
-                "comment": f"{os.path.basename(path)} depends on "
-                           f"{dependency.strip()}",
-                "externalRefs": [purl(package, None, fields["Architecture"])],
-                "primaryPackagePurpose": "LIBRARY"}))
+            sbom.relate(deb, "DEPENDS_ON", sbom.debian(
+                spdx_id("Package", "deb", package, fields["Architecture"]),
+                package, None, "LIBRARY",
+                comment=f"{os.path.basename(path)} depends on "
+                        f"{dependency.strip()}",
+                externalRefs=[purl(package, None, fields["Architecture"])]))
 
 
 class Parser(argparse.ArgumentParser):
