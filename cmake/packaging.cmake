@@ -127,13 +127,6 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   # Debian's own Python, whose module debian reads the licence table.
   find_program(ACCOUNT_PYTHON python3 HINTS /usr/bin REQUIRED
     DOC "The Python 3 that runs release/account.py")
-  execute_process(COMMAND ${ACCOUNT_PYTHON} -c "import debian.deb822"
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ACCOUNT_PYTHON} has no module debian, which "
-      "release/account.py reads the licence table with: apt-get install "
-      "python3-debian")
-  endif()
   file(GLOB templates ${template_dir}/*.txt)
   file(GLOB licence_texts ${PROJECT_SOURCE_DIR}/packaging/licence-texts/*)
   add_custom_command(OUTPUT ${LINK_RECORD}

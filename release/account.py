@@ -41,7 +41,11 @@ import urllib.parse
 import uuid
 import zipfile
 
-from debian import copyright as debian_copyright, deb822
+try:
+    from debian import copyright as debian_copyright, deb822
+except ImportError:
+    sys.exit("account.py: Python's module debian, which reads the licence "
+             "table, is missing: apt-get install python3-debian")
 
 
 class Failure(Exception):
