@@ -976,7 +976,8 @@ class Parser(argparse.ArgumentParser):
     """Its mistakes are the account's failures: one line, status 1."""
 
     def error(self, message):
-        raise Failure(f"{self.prog}: {message}")
+        command = self.prog.removeprefix("account.py").strip()
+        raise Failure(f"{command}: {message}" if command else message)
 
 
 def arguments(argv):

@@ -648,6 +648,7 @@ class Failures(unittest.TestCase):
                 lines = result.stderr.splitlines()
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertTrue(lines[0].startswith("account.py: "), lines[0])
+                self.assertEqual(lines[0].count("account.py"), 1, lines[0])
                 self.assertIn(message, lines[0])
 
 
