@@ -11,6 +11,7 @@ where the fixtures are made.
 
 import argparse
 import copy
+import glob
 import importlib.util
 import io
 import json
@@ -92,7 +93,10 @@ def table(folder, text=TABLE):
 
 GLIBC = {"package": "libc6-dev", "architecture": "amd64",
          "version": "2.36-1", "source": "glibc", "source_version": "2.36-1"}
-GCC = {"package": "libgcc-12-dev", "architecture": "amd64",
+# GCC's runtime library as the machine's compiler has it, whose copyright
+# file the notices copy: libgcc-12-dev in Debian 12, libgcc-14-dev in 13.
+LIBGCC = os.path.basename(max(glob.glob("/usr/share/doc/libgcc-[0-9]*-dev")))
+GCC = {"package": LIBGCC, "architecture": "amd64",
        "version": "12.2.0-14", "source": "gcc-12", "source_version": "12.2.0-14"}
 GXX = {"package": "g++-12", "architecture": "amd64", "version": "12.2.0-14",
        "source": "gcc-12", "source_version": "12.2.0-14"}
@@ -106,9 +110,9 @@ INPUTS = {"prog": [("/x/crt1.o", "object", ()),
           "other": [("/x/crtbeginS.o", "object", ()),
                     ("/x/libc.a", "member", ("a.o",))]}
 HOLDERS = {"/x/crt1.o": "libc6-dev", "/x/libc.a": "libc6-dev",
-           "/x/libm.a": "libc6-dev", "/x/crtbeginS.o": "libgcc-12-dev",
+           "/x/libm.a": "libc6-dev", "/x/crtbeginS.o": LIBGCC,
            "/x/g++": "g++-12"}
-DESCRIBED = {"libc6-dev": GLIBC, "libgcc-12-dev": GCC, "g++-12": GXX}
+DESCRIBED = {"libc6-dev": GLIBC, LIBGCC: GCC, "g++-12": GXX}
 LGPL, BISON = "LGPL-2.1-or-later", "GPL-3.0-or-later WITH Bison-exception-2.2"
 RUNTIME = "GPL-3.0-or-later WITH GCC-exception-3.1"
 # The record of those links, as it must be: a row for each input, and for
@@ -170,13 +174,13 @@ class Notices(unittest.TestCase):
 
     def test_readme_names_each_part_under_a_licence_of_its_own(self):
         rows = record_rows(fresh("third-party"))
-        self.assertEqual(account.third_party(rows, ".exe"), """\
+        self.assertEqual(account.third_party(rows, ".exe"), f"""\
   libc6-dev 2.36-1, from Debian's glibc:
     all that the programs take of it is under LGPL-2.1-or-later;
     crt1.o, which prog.exe alone carries, also under LicenseRef-Fixture;
     libc.a's gram.o, which prog.exe alone carries, also under
       GPL-3.0-or-later WITH Bison-exception-2.2
-  libgcc-12-dev 12.2.0-14, from Debian's gcc-12:
+  {LIBGCC} 12.2.0-14, from Debian's gcc-12:
     all that the programs take of it is under GPL-3.0-or-later WITH
       GCC-exception-3.1
 """)
@@ -209,7 +213,7 @@ class Notices(unittest.TestCase):
         self.assertEqual(found, ["README.txt"] + [
             notices + name for name in (
                 "GPL-3", "LGPL-2.1", "copyright", "gram-notice.txt")] + [
-            "share/doc/fix/third-party/libgcc-12-dev/" + name
+            f"share/doc/fix/third-party/{LIBGCC}/" + name
             for name in ("GPL-3", "copyright")])
         with open(os.path.join(out, notices, "gram-notice.txt")) as f:
             self.assertEqual(f.read(), "/* The generator's notice. */\n")
@@ -464,7 +468,7 @@ class Sbom(unittest.TestCase):
              GLIBC_SOURCE),
             (deb, "DEPENDS_ON", "SPDXRef-Package-deb-libc6-amd64"),
             (PROG, "STATIC_LINK",
-             "SPDXRef-Package-deb-libgcc-12-dev-amd64-12.2.0-14"),
+             f"SPDXRef-Package-deb-{LIBGCC}-amd64-12.2.0-14"),
             ("SPDXRef-File-fix-1.0-amd64.deb-usr-bin-prog", "STATIC_LINK",
              LIBC)]
         for relation in wanted:
