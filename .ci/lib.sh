@@ -99,12 +99,9 @@ debian_root() {
 	fi
 	mmdebstrap --variant=minbase --quiet \
 		${architectures:+"--architectures=$architectures"} \
-		${include:+"--include=$include"} "$suite" "$root" "${files[@]}"
-	if [ -d "$root" ]; then
-		cp "$root/usr/lib/os-release" "$sources/os-release"
-	else
-		tar -xzOf "$root" ./usr/lib/os-release >"$sources/os-release"
-	fi
+		${include:+"--include=$include"} \
+		--customize-hook="download /usr/lib/os-release $sources/os-release" \
+		"$suite" "$root" "${files[@]}"
 	release=$(sed -n 's/^VERSION_CODENAME=//p' "$sources/os-release")
 	if [ "$release" != "$suite" ]; then
 		echo "the fresh Debian in $root is ${release:-of no codename}, not" \
