@@ -13,28 +13,23 @@ if [ -z "${CI_SCRATCH:-}" ]; then
 fi
 scratch=$CI_SCRATCH
 
-# Sets processor to the processor time, in seconds, that the run has
-# taken: user and system, of this shell and of its children, beside the
-# run's before this step. It counts in the step's own shell alone, since
-# a subshell's times are its own.
-count_processor() {
+# Prints a heading, and what the part before it took, in time and in
+# processor time. It sets processor to the processor time, in seconds,
+# that the run has taken: user and system, of this shell and of its
+# children, beside the run's before this step; so it runs in the step's
+# own shell alone, since a subshell's times are its own.
+heading() {
+	local now last last_processor
 	if [ "$BASHPID" != "$$" ]; then
-		echo "the processor time is counted in a subshell, which counts" \
-			"its own alone" >&2
+		echo "heading \"$*\" runs in a subshell, whose times are its own" >&2
 		exit 1
 	fi
+	now=$((EPOCHSECONDS - CI_STARTED))
 	times >"$scratch/times"
 	processor=$(awk -v base="${CI_PROCESSOR_BASE:-0}" '
 		{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/)
 			sum += t[1] * 60 + t[2] } }
 		END { printf "%d", base + sum }' "$scratch/times")
-}
-# Prints a heading, and what the part before it took, in time and in
-# processor time.
-heading() {
-	local now last last_processor
-	now=$((EPOCHSECONDS - CI_STARTED))
-	count_processor
 	read -r last last_processor <"$scratch/clock"
 	printf '\n==== %s (the step before took %d s, %d s of processor time;' \
 		"$*" $((now - last)) $((processor - last_processor))
@@ -59,17 +54,13 @@ first_release() {
 # Makes the release unless the run has, and sets deb and dsc to the amd64
 # package and the source package in it.
 need_release() {
-	local name version
 	if [ ! -e "$scratch/released" ]; then
 		heading "The release, for $CI_STEP"
 		first_release
 	fi
-	name=$(dpkg-parsechangelog -SSource)
-	version=$(dpkg-parsechangelog -SVersion)
-	deb=dist/${name}_${version}_amd64.deb
-	dsc=dist/${name}_$version.dsc
+	deb=$(echo dist/*_amd64.deb) dsc=$(echo dist/*.dsc)
 	if [ ! -f "$deb" ] || [ ! -f "$dsc" ]; then
-		echo "the release wrote no $deb and $dsc" >&2
+		echo "the release wrote no amd64 .deb and .dsc, or more" >&2
 		exit 1
 	fi
 }
