@@ -12,6 +12,7 @@ if [ -z "${CI_SCRATCH:-}" ]; then
 	exit 2
 fi
 scratch=$CI_SCRATCH
+fail() { echo "$*" >&2; exit 1; }
 
 # Prints a heading, and what the part before it took, in time and in
 # processor time. It sets processor to the processor time, in seconds,
@@ -20,10 +21,8 @@ scratch=$CI_SCRATCH
 # own shell alone, since a subshell's times are its own.
 heading() {
 	local now last last_processor
-	if [ "$BASHPID" != "$$" ]; then
-		echo "heading \"$*\" runs in a subshell, whose times are its own" >&2
-		exit 1
-	fi
+	[ "$BASHPID" = "$$" ] ||
+		fail "heading \"$*\" runs in a subshell, whose times are its own"
 	now=$((EPOCHSECONDS - CI_STARTED))
 	times >"$scratch/times"
 	processor=$(awk -v base="${CI_PROCESSOR_BASE:-0}" '
@@ -59,10 +58,8 @@ need_release() {
 		first_release
 	fi
 	deb=$(echo dist/*_amd64.deb) dsc=$(echo dist/*.dsc)
-	if [ ! -f "$deb" ] || [ ! -f "$dsc" ]; then
-		echo "the release wrote no amd64 .deb and .dsc, or more" >&2
-		exit 1
-	fi
+	[ -f "$deb" ] && [ -f "$dsc" ] ||
+		fail "the release wrote no amd64 .deb and .dsc, or more"
 }
 
 # Makes a fresh minimal Debian of the suite given (bookworm, trixie) in
@@ -84,22 +81,17 @@ debian_root() {
 			sed -E "s/\bbookworm\b/$suite/g" "$file" >"${files[-1]}"
 		fi
 	done
-	if ((${#files[@]} == 0)); then
-		echo "this machine has no apt sources to make a fresh Debian from" >&2
-		exit 1
-	fi
+	((${#files[@]})) ||
+		fail "this machine has no apt sources to make a fresh Debian from"
 	mmdebstrap --variant=minbase --quiet \
 		${architectures:+"--architectures=$architectures"} \
 		${include:+"--include=$include"} \
 		--customize-hook="download /usr/lib/os-release $sources/os-release" \
 		"$suite" "$root" "${files[@]}"
 	release=$(sed -n 's/^VERSION_CODENAME=//p' "$sources/os-release")
-	if [ "$release" != "$suite" ]; then
-		echo "the fresh Debian in $root is ${release:-of no codename}, not" \
-			"$suite: the suites of this machine's apt sources must be" \
-			"bookworm's" >&2
-		exit 1
-	fi
+	[ "$release" = "$suite" ] || fail "the fresh Debian in $root is" \
+		"${release:-of no codename}, not $suite: the suites of this" \
+		"machine's apt sources must be bookworm's"
 }
 # The minimal Debian 12 of the package's tests, as a tarball, made once
 # in a run; bookworm is its path.
