@@ -12,29 +12,23 @@ if [ -z "${CI_SCRATCH:-}" ]; then
 	exit 2
 fi
 scratch=$CI_SCRATCH
+fail() { echo "$*" >&2; exit 1; }
 
-# Sets processor to the processor time, in seconds, that the run has
-# taken: user and system, of this shell and of its children, beside the
-# run's before this step. It counts in the step's own shell alone, since
-# a subshell's times are its own.
-count_processor() {
-	if [ "$BASHPID" != "$$" ]; then
-		echo "the processor time is counted in a subshell, which counts" \
-			"its own alone" >&2
-		exit 1
-	fi
+# Prints a heading, and what the part before it took, in time and in
+# processor time. It sets processor to the processor time, in seconds,
+# that the run has taken: user and system, of this shell and of its
+# children, beside the run's before this step; so it runs in the step's
+# own shell alone, since a subshell's times are its own.
+heading() {
+	local now last last_processor
+	[ "$BASHPID" = "$$" ] ||
+		fail "heading \"$*\" runs in a subshell, whose times are its own"
+	now=$((EPOCHSECONDS - CI_STARTED))
 	times >"$scratch/times"
 	processor=$(awk -v base="${CI_PROCESSOR_BASE:-0}" '
 		{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/)
 			sum += t[1] * 60 + t[2] } }
 		END { printf "%d", base + sum }' "$scratch/times")
-}
-# Prints a heading, and what the part before it took, in time and in
-# processor time.
-heading() {
-	local now last last_processor
-	now=$((EPOCHSECONDS - CI_STARTED))
-	count_processor
 	read -r last last_processor <"$scratch/clock"
 	printf '\n==== %s (the step before took %d s, %d s of processor time;' \
 		"$*" $((now - last)) $((processor - last_processor))
@@ -48,14 +42,6 @@ copy_checkout() {
 	tar -cf - --exclude=./build --exclude=./dist . | tar -xf - -C "$1"
 }
 
-# The packages of the uses given, for mmdebstrap's --include: a comma
-# between each.
-included() {
-	local packages
-	packages=$(release/needs "$@")
-	echo "${packages//$'\n'/,}"
-}
-
 # The release's dist/, of this checkout: made once in a run, by the step
 # release-twice or by the first step that needs it, which the marker in
 # the scratch folder tells the later ones. A dist/ left by an earlier run
@@ -67,94 +53,52 @@ first_release() {
 # Makes the release unless the run has, and sets deb and dsc to the amd64
 # package and the source package in it.
 need_release() {
-	local name version
 	if [ ! -e "$scratch/released" ]; then
 		heading "The release, for $CI_STEP"
 		first_release
 	fi
-	name=$(dpkg-parsechangelog -SSource)
-	version=$(dpkg-parsechangelog -SVersion)
-	deb=dist/${name}_${version}_amd64.deb
-	dsc=dist/${name}_$version.dsc
-	if [ ! -f "$deb" ] || [ ! -f "$dsc" ]; then
-		echo "the release wrote no $deb and $dsc" >&2
-		exit 1
-	fi
+	deb=$(echo dist/*_amd64.deb) dsc=$(echo dist/*.dsc)
+	[ -f "$deb" ] && [ -f "$dsc" ] ||
+		fail "the release wrote no amd64 .deb and .dsc, or more"
 }
 
-# The fresh Debians are made with mmdebstrap from the apt sources this
-# machine is configured with; Debian 13's are the same with trixie for
-# bookworm. Each root is checked to be the Debian it is meant to be,
-# since sources that say stable, or a suite of their own, would give
-# another.
-sources=()
-apt_sources() {
-	local file
-	if ((${#sources[@]} == 0)); then
-		for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-			/etc/apt/sources.list.d/*.sources; do
-			if [ -s "$file" ]; then
-				sources+=("$file")
-			fi
-		done
-	fi
-	if ((${#sources[@]} == 0)); then
-		echo "this machine has no apt sources to make a fresh Debian from" >&2
-		exit 1
-	fi
-}
-# Fails unless the os-release file on standard input is of the Debian
-# named codename (bookworm, trixie); what is the root, and made_from the
-# apt sources it was made from, for the message.
-is_debian() {
-	local codename=$1 what=$2 made_from=$3 release
-	release=$(sed -n 's/^VERSION_CODENAME=//p')
-	if [ "$release" != "$codename" ]; then
-		echo "$what is Debian ${release:-of no codename}, not $codename:" \
-			"the suites of the apt sources it was made from, $made_from," \
-			"must be ${codename}'s" >&2
-		exit 1
-	fi
-}
-# Makes a fresh Debian 12 root, minimal but for the packages given
-# (mmdebstrap's --include, which may be empty), in the folder given, for
-# the architectures given (amd64 by default).
-debian_12_root() {
-	local root=$1 include=$2 architectures=${3:-amd64}
-	apt_sources
-	mmdebstrap --variant=minbase --quiet --architectures="$architectures" \
-		${include:+"--include=$include"} bookworm "$root" "${sources[@]}"
-	is_debian bookworm "the fresh Debian 12 in $root" "${sources[*]}" \
-		<"$root/usr/lib/os-release"
-}
-# Makes a fresh Debian 13 root in the folder given, minimal but for the
-# packages given.
-debian_13_root() {
-	local root=$1 include=$2 file
-	apt_sources
-	rm -rf "$scratch/trixie-sources"
-	mkdir "$scratch/trixie-sources"
-	for file in "${sources[@]}"; do
-		sed -E 's/\bbookworm\b/trixie/g' "$file" \
-			>"$scratch/trixie-sources/$(basename "$file")"
+# Makes a fresh minimal Debian of the suite given (bookworm, trixie) in
+# the folder or .tar.gz given, with the packages given (mmdebstrap's
+# --include: blanks or commas between them; none if empty) and for the
+# architectures given (this machine's by default), from this machine's apt
+# sources with the suite for bookworm. It must be that suite: sources that
+# say stable, or a suite of their own, would give another.
+debian_root() {
+	local suite=$1 root=$2 include=${3-} architectures=${4-}
+	local sources=$scratch/$suite-sources file release
+	local files=()
+	rm -rf "$sources"
+	mkdir "$sources"
+	for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+		/etc/apt/sources.list.d/*.sources; do
+		if [ -s "$file" ]; then
+			files+=("$sources/${file##*/}")
+			sed -E "s/\bbookworm\b/$suite/g" "$file" >"${files[-1]}"
+		fi
 	done
-	mmdebstrap --variant=minbase --quiet ${include:+"--include=$include"} \
-		trixie "$root" "$scratch/trixie-sources"/*
-	is_debian trixie "the fresh Debian 13 in $root" \
-		"${sources[*]}, with trixie for bookworm" <"$root/usr/lib/os-release"
+	((${#files[@]})) ||
+		fail "this machine has no apt sources to make a fresh Debian from"
+	mmdebstrap --variant=minbase --quiet \
+		${architectures:+"--architectures=$architectures"} \
+		${include:+"--include=$include"} \
+		--customize-hook="download /usr/lib/os-release $sources/os-release" \
+		"$suite" "$root" "${files[@]}"
+	release=$(sed -n 's/^VERSION_CODENAME=//p' "$sources/os-release")
+	[ "$release" = "$suite" ] || fail "the fresh Debian in $root is" \
+		"${release:-of no codename}, not $suite: the suites of this" \
+		"machine's apt sources must be bookworm's"
 }
 # The minimal Debian 12 of the package's tests, as a tarball, made once
 # in a run; bookworm is its path.
 bookworm=$scratch/bookworm.tar.gz
 bookworm_base() {
 	if [ ! -e "$bookworm" ]; then
-		apt_sources
-		mmdebstrap --variant=minbase --quiet bookworm \
-			"$scratch/bookworm.partial.tar.gz" "${sources[@]}"
-		tar -xzOf "$scratch/bookworm.partial.tar.gz" ./usr/lib/os-release \
-			>"$scratch/bookworm-os-release"
-		is_debian bookworm "the fresh Debian 12 of the package's tests" \
-			"${sources[*]}" <"$scratch/bookworm-os-release"
+		debian_root bookworm "$scratch/bookworm.partial.tar.gz"
 		mv "$scratch/bookworm.partial.tar.gz" "$bookworm"
 	fi
 }
