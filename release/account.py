@@ -156,17 +156,38 @@ class Table:
         self.path, self.rows, self.texts = path, [], {}
         text = read(path)
         folder = os.path.join(os.path.dirname(path), "licence-texts")
-        # deb822 passes over a line that is no field: none may be there.
+        # deb822 passes over a line that is no field, and keeps the last
+        # of a field given twice in a row: neither may be there.
+        fields = set()
         for number, line in enumerate(text.splitlines(), 1):
             if not re.match(r"(#|[^\s:]+:|\s+\S|\s*$)", line):
                 raise Failure(f"{path}:{number}: no field, comment or "
                               f"continuation: {line}")
+            field = re.match(r"([^\s:#][^\s:]*):", line)
+            if not line.strip():
+                fields = set()
+            elif field and field[1].lower() in fields:
+                raise Failure(f"{path}:{number}: {field[1]} twice in a row")
+            elif field:
+                fields.add(field[1].lower())
         for number, row in enumerate(deb822.Deb822.iter_paragraphs(
                 text.splitlines(), use_apt_pkg=False), 1):
             if set(row) - self.FIELDS or not {"Package", "License"} <= set(row):
                 raise Failure(f"{path}: row {number} has not the fields "
                               "Package, License and at most Takes and "
                               f"Notice: {', '.join(row)}")
+            for takes in row.get("Takes", "*").split():
+                _, bracket, inner = takes.partition("(")
+                if bracket and not inner.endswith(")"):
+                    raise Failure(f"{path}: row {number} takes {takes}, "
+                                  "whose member does not end with \")\"")
+                if inner.startswith("re:"):
+                    try:
+                        re.compile(inner[3:-1])
+                    except re.error as error:
+                        raise Failure(f"{path}: row {number} takes {takes}, "
+                                      f"whose expression fails: {error}"
+                                      ) from None
             notice = row.get("Notice")
             if notice:
                 notice = os.path.join(folder, notice)

@@ -261,6 +261,14 @@ class Table(unittest.TestCase):
          "Package: a\nLicense: MIT\nNotice: gone.txt\n",
          "No such file or directory: .*gone.txt"),
         ("no row at all", "# nothing\n", "has no row"),
+        ("a field twice in a row", "Package: a\nPackage: b\nLicense: MIT\n",
+         r":2: Package twice in a row"),
+        ("a member without its closing parenthesis",
+         "Package: a\nTakes: libc.a(x.o\nLicense: MIT\n",
+         r"row 1 takes libc\.a\(x\.o, whose member does not end"),
+        ("a member's expression that does not compile",
+         "Package: a\nTakes: libc.a(re:[)\nLicense: MIT\n",
+         r"row 1 takes libc\.a\(re:\[\), whose expression fails"),
     ]
 
     def test_refuses_what_it_cannot_read(self):
