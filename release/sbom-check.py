@@ -237,10 +237,16 @@ def check(path, schema, licences, exceptions, programs):
     def load(name):
         with open(name, encoding="utf-8") as f:
             return json.load(f)
-    checker = Check(load(path), path, load(schema), load(licences),
+    sbom = load(path)
+    if not isinstance(sbom, dict):
+        return [f"form: {path} holds no JSON object"]
+    checker = Check(sbom, path, load(schema), load(licences),
                     load(exceptions), programs)
     for rule in Check.RULES:
         rule(checker)
+        # The other rules read the SBOM as SPDX's form has it.
+        if rule == Check.form and checker.faults:
+            break
     return checker.faults
 
 

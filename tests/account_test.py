@@ -528,6 +528,20 @@ class Sbom(unittest.TestCase):
                 self.assertTrue(any(f.startswith(rule + ": ") for f in found),
                                 found)
 
+    def test_the_check_stops_at_the_form_that_the_other_rules_read(self):
+        broken = copy.deepcopy(self.sbom)
+        del find(broken, ARCHIVE)["SPDXID"]
+        for case, sbom in (("an element without its SPDXID", broken),
+                           ("no JSON object", [])):
+            with self.subTest(case):
+                path = make(os.path.join(fresh("broken-form"), "s.json"),
+                            json.dumps(sbom))
+                faults = sbom_check.check(path, SCHEMA, SPDX_IDS,
+                                          SPDX_EXCEPTIONS, ["prog", "other"])
+                self.assertTrue(faults)
+                self.assertEqual([f for f in faults
+                                  if not f.startswith("form: ")], [])
+
 
 def find(sbom, spdx_id):
     return element(sbom, spdx_id)
