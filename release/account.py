@@ -981,8 +981,9 @@ def depends(sbom, deb, path):
                                "Depends")
     if status != 0:
         raise Failure(f"dpkg-deb cannot read {path}: {err}")
-    fields = dict(line.split(": ", 1) for line in control.splitlines())
-    for dependency in fields["Depends"].split(","):
+    fields = deb822.Deb822(control.splitlines())
+    # A .deb of programs that need no shared library depends on nothing.
+    for dependency in filter(str.strip, fields.get("Depends", "").split(",")):
         for choice in dependency.split("|"):
             package = choice.split("(")[0].strip()
             sbom.relate(deb, "DEPENDS_ON", sbom.debian(

@@ -364,7 +364,8 @@ DEB_RECORD = [("prog", "object", "/x/crt1.o", "-", GLIBC, LGPL),
               ("-", "compiler", "/x/g++", "-", GXX, "GPL-3.0-or-later")]
 
 
-def release(name, licences=TABLE, inputs=INPUTS):
+def release(name, licences=TABLE, inputs=INPUTS,
+            depends="Depends: libc6 (>= 2.34)\n"):
     """A fixture release in a folder of its own, and its SBOM's options."""
     folder = fresh(name)
     dist = os.path.join(folder, "dist")
@@ -379,7 +380,7 @@ def release(name, licences=TABLE, inputs=INPUTS):
     make(os.path.join(deb, "usr/bin/other"), b"\x7fELF deb other")
     make(os.path.join(deb, "DEBIAN/control"),
          "Package: fix\nVersion: 1.0\nArchitecture: amd64\nMaintainer: Fix "
-         "<fix@example.org>\nDepends: libc6 (>= 2.34)\nDescription: fix\n")
+         f"<fix@example.org>\n{depends}Description: fix\n")
     # dpkg-deb takes no control folder that only its owner may read, as
     # the umask may make it.
     for top, folders, names in os.walk(deb):
@@ -491,6 +492,14 @@ class Sbom(unittest.TestCase):
              for i in self.sbom["hasExtractedLicensingInfos"]},
             {"LicenseRef-Fixture": "The fixture's own terms.\n",
              "LicenseRef-quoted": "Quoted as they stand."})
+
+    def test_a_deb_that_depends_on_nothing_relates_to_nothing(self):
+        options = release("sbom-depends-on-nothing", depends="")
+        account.write_sbom(options)
+        self.assertEqual(
+            [r for r in load(options.output)["relationships"]
+             if r["spdxElementId"] == "SPDXRef-Release-fix-1.0-amd64.deb"
+             and r["relationshipType"] == "DEPENDS_ON"], [])
 
     def test_stops_on_a_member_made_from_a_grammar_that_no_row_names(self):
         table_without = TABLE.replace("Takes: libc.a(gram.o)",
