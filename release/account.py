@@ -497,9 +497,13 @@ def write_notices(a, rows):
         for path in notice_files(library["package"], rows):
             notices += f"\n---- {path}\n\n{read(path)}\n"
     folder = os.path.dirname(a.template)
+    # What Windows does with a download, signed or not, said once.
+    signature = {"DOWNLOAD_MARK": read(os.path.join(
+        folder, "download-mark.txt")).removesuffix("\n")}
     values["SIGNATURE"] = fill(
-        os.path.join(folder, "signed.txt"), {"PUBLISHER": a.publisher}
-    ) if a.publisher else fill(os.path.join(folder, "unsigned.txt"), {})
+        os.path.join(folder, "signed.txt"),
+        dict(signature, PUBLISHER=a.publisher)
+    ) if a.publisher else fill(os.path.join(folder, "unsigned.txt"), signature)
     texts = {"README.txt": fill(a.template, values),
              "THIRD-PARTY-NOTICES.txt": notices, "LICENSE.txt": read(a.license)}
     for name, text in texts.items():

@@ -191,8 +191,11 @@ class Notices(unittest.TestCase):
                             "@SIGNATURE@" if kind == "windows" else
                             "@C_LIBRARY_FILES@@C_LIBRARY_VERSION@ "
                             "@RELINK_PRESET@ @RELINKED@\n@RELINK_PACKAGES@\n"))
-        make(os.path.join(folder, "template", "unsigned.txt"), "unsigned\n")
-        make(os.path.join(folder, "template", "signed.txt"), "@PUBLISHER@\n")
+        make(os.path.join(folder, "template", "unsigned.txt"),
+             "unsigned\n@DOWNLOAD_MARK@\n")
+        make(os.path.join(folder, "template", "signed.txt"),
+             "@PUBLISHER@\n@DOWNLOAD_MARK@\n")
+        make(os.path.join(folder, "template", "download-mark.txt"), "mark\n")
         return argparse.Namespace(
             output=os.path.join(folder, "out"), kind=kind, template=template,
             top="fix-1.0", docdir="share/doc/fix", source_tarball="fix.tar.xz",
@@ -242,7 +245,15 @@ class Notices(unittest.TestCase):
         self.assertIn("/* The generator's notice. */\n", text)
         with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
             self.assertEqual(f.read(), "fix-1.0\n" + account.third_party(
-                record_rows(folder), ".exe") + "unsigned\n")
+                record_rows(folder), ".exe") + "unsigned\nmark\n")
+
+    def test_for_windows_signed_name_the_publisher(self):
+        folder = fresh("windows-signed-notices")
+        options = self.arguments(folder, "windows")
+        options.publisher = "Fix Team"
+        account.write_notices(options, record_rows(folder))
+        with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
+            self.assertTrue(f.read().endswith("\nFix Team\nmark\n"))
 
 
 class Table(unittest.TestCase):
