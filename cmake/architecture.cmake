@@ -8,7 +8,8 @@
 #
 #   cmake [-DCOLUMN=<column> -DVALUE=<value>] -P cmake/architecture.cmake
 #   prints every row, or those whose <column> (any of the six) is <value>,
-#   one a line, its cells separated by a blank, which no cell holds.
+#   one a line, its cells separated by a blank, which no cell holds. An
+#   empty or unknown COLUMN, or a VALUE without one, is refused.
 set(architecture_columns DEBIAN TRIPLET PROCESSOR MACHINE QEMU RELEASED)
 
 # Sets <rows> to the rows whose <column> is <value>, or every row without
@@ -18,8 +19,9 @@ set(architecture_columns DEBIAN TRIPLET PROCESSOR MACHINE QEMU RELEASED)
 function(architecture_rows rows column value)
   set(table ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/architectures)
   list(FIND architecture_columns "${column}" key)
-  if(column AND key EQUAL -1)
-    message(FATAL_ERROR "${column} is none of ${architecture_columns}")
+  list(JOIN architecture_columns ", " known)
+  if(NOT column STREQUAL "" AND key EQUAL -1)
+    message(FATAL_ERROR "${column} is none of ${known}")
   endif()
   file(STRINGS ${table} lines REGEX "^[^#]")
   set(found)
@@ -40,10 +42,10 @@ function(architecture_rows rows column value)
       endif()
       list(APPEND seen "${name}=${cell}")
     endforeach()
-    if(column)
+    if(NOT column STREQUAL "")
       list(GET row ${key} cell)
     endif()
-    if(NOT column OR cell STREQUAL value)
+    if(column STREQUAL "" OR cell STREQUAL value)
       list(JOIN row " " row)
       list(APPEND found "${row}")
     endif()
@@ -76,7 +78,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(DEFINED VALUE AND NOT DEFINED COLUMN)
     message(FATAL_ERROR "VALUE is for the COLUMN that must have it")
   elseif(DEFINED COLUMN AND COLUMN STREQUAL "")
-    message(FATAL_ERROR "COLUMN is empty: give one of ${architecture_columns}")
+    list(JOIN architecture_columns ", " known)
+    message(FATAL_ERROR "COLUMN is empty: give one of ${known}")
   endif()
   architecture_rows(rows "${COLUMN}" "${VALUE}")
   list(JOIN rows "\n" lines)
