@@ -127,7 +127,7 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   # Debian's own Python, whose module debian reads the licence table.
   find_program(ACCOUNT_PYTHON python3 HINTS /usr/bin REQUIRED
     DOC "The Python 3 that runs release/account.py")
-  file(GLOB templates ${template_dir}/*.txt)
+  file(GLOB templates CONFIGURE_DEPENDS ${template_dir}/*.txt)
   file(GLOB licence_texts ${PROJECT_SOURCE_DIR}/packaging/licence-texts/*)
   add_custom_command(OUTPUT ${LINK_RECORD}
     COMMAND ${ACCOUNT_PYTHON} ${account} notices --output ${NOTICES_DIR}

@@ -21,8 +21,9 @@ release, its SBOM.
 
 where LINK is --output PATH --build FOLDER --compiler PATH --licences
 TABLE PROGRAM=MAP...: the record, or the folder of the notices, whose
-link record is written last. A failure is one line on standard error,
-and status 1.
+link record is written last. Beside a windows --template lie the parts
+of its README on signatures: signed.txt, unsigned.txt and
+download-mark.txt. A failure is one line on standard error, and status 1.
 """
 
 import argparse
@@ -498,8 +499,8 @@ def write_notices(a, rows):
             notices += f"\n---- {path}\n\n{read(path)}\n"
     folder = os.path.dirname(a.template)
     # What Windows does with a download, signed or not, said once.
-    signature = {"DOWNLOAD_MARK": read(os.path.join(
-        folder, "download-mark.txt")).removesuffix("\n")}
+    signature = {"DOWNLOAD_MARK": fill(os.path.join(
+        folder, "download-mark.txt"), {}).removesuffix("\n")}
     values["SIGNATURE"] = fill(
         os.path.join(folder, "signed.txt"),
         dict(signature, PUBLISHER=a.publisher)
@@ -986,8 +987,10 @@ def depends(sbom, deb, path):
     if status != 0:
         raise Failure(f"dpkg-deb cannot read {path}: {err}")
     fields = deb822.Deb822(control.splitlines())
-    # A .deb of programs that need no shared library depends on nothing.
-    for dependency in filter(str.strip, fields.get("Depends", "").split(",")):
+    if not fields.get("Depends", "").strip():
+        raise Failure(f"{path} depends on nothing: dpkg-shlibdeps did not "
+                      "name the shared libraries of its programs")
+    for dependency in fields["Depends"].split(","):
         for choice in dependency.split("|"):
             package = choice.split("(")[0].strip()
             sbom.relate(deb, "DEPENDS_ON", sbom.debian(

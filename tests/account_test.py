@@ -504,13 +504,14 @@ class Sbom(unittest.TestCase):
             {"LicenseRef-Fixture": "The fixture's own terms.\n",
              "LicenseRef-quoted": "Quoted as they stand."})
 
-    def test_a_deb_that_depends_on_nothing_relates_to_nothing(self):
-        options = release("sbom-depends-on-nothing", depends="")
-        account.write_sbom(options)
-        self.assertEqual(
-            [r for r in load(options.output)["relationships"]
-             if r["spdxElementId"] == "SPDXRef-Release-fix-1.0-amd64.deb"
-             and r["relationshipType"] == "DEPENDS_ON"], [])
+    def test_stops_on_a_deb_that_depends_on_nothing(self):
+        for depends in ("", "Depends:\n"):
+            with self.subTest(depends=depends):
+                options = release("sbom-depends-on-nothing", depends=depends)
+                with self.assertRaisesRegex(
+                        account.Failure, r"fix_1\.0_amd64\.deb depends on "
+                        "nothing: dpkg-shlibdeps did not name"):
+                    account.write_sbom(options)
 
     def test_stops_on_a_member_made_from_a_grammar_that_no_row_names(self):
         table_without = TABLE.replace("Takes: libc.a(gram.o)",
