@@ -21,7 +21,6 @@ import subprocess
 import sys
 import tarfile
 import unittest
-import zipfile
 
 SOURCE, FOLDER = sys.argv[1:3]
 # The source folder is no place for the modules' compiled form.
