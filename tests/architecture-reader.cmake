@@ -17,6 +17,8 @@ foreach(case IN LISTS cases)
   string(REPLACE "," ";" arguments "${arguments}")
   execute_process(COMMAND ${CMAKE_COMMAND} ${arguments} -P ${READER}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  # CMake folds a message at its blanks, and a path may hold some.
+  string(REGEX REPLACE "[ \t\n]+" " " err "${err}")
   string(FIND "${err}" "${said}" at)
   if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT out STREQUAL "")
     message(SEND_ERROR "${name}: status ${status}, printed \"${out}\" and "
