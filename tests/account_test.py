@@ -12,7 +12,7 @@ where the fixtures are made.
 import argparse
 import copy
 import glob
-import importlib.util
+import importlib.machinery
 import io
 import json
 import os
@@ -20,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tarfile
+import types
 import unittest
 
 SOURCE, FOLDER = sys.argv[1:3]
@@ -29,10 +30,12 @@ ACCOUNT = os.path.join(SOURCE, "release", "account.py")
 sys.path.insert(0, os.path.dirname(ACCOUNT))
 import account  # noqa: E402, the release's tool, from its own folder
 
-spec = importlib.util.spec_from_file_location(
+# The release's check, whose file name is no module name.
+loader = importlib.machinery.SourceFileLoader(
     "sbom_check", os.path.join(SOURCE, "release", "sbom-check.py"))
-sbom_check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(sbom_check)
+sbom_check = types.ModuleType(loader.name)
+sbom_check.__file__ = loader.path
+loader.exec_module(sbom_check)
 
 SPDX_IDS = "/usr/share/nodejs/spdx-license-ids/index.json"
 SPDX_EXCEPTIONS = "/usr/share/nodejs/spdx-exceptions/index.json"
