@@ -11,6 +11,7 @@
 #   one a line, its cells separated by a blank, which no cell holds. An
 #   empty or unknown COLUMN, or a VALUE without one, is refused.
 set(architecture_columns DEBIAN TRIPLET PROCESSOR MACHINE QEMU RELEASED)
+list(JOIN architecture_columns ", " architecture_column_names)
 
 # Sets <rows> to the rows whose <column> is <value>, or every row without
 # a <column>, each its cells joined by a blank. A row of other than six
@@ -19,9 +20,8 @@ set(architecture_columns DEBIAN TRIPLET PROCESSOR MACHINE QEMU RELEASED)
 function(architecture_rows rows column value)
   set(table ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/architectures)
   list(FIND architecture_columns "${column}" key)
-  list(JOIN architecture_columns ", " known)
   if(NOT column STREQUAL "" AND key EQUAL -1)
-    message(FATAL_ERROR "${column} is none of ${known}")
+    message(FATAL_ERROR "${column} is none of ${architecture_column_names}")
   endif()
   file(STRINGS ${table} lines REGEX "^[^#]")
   set(found)
@@ -78,8 +78,8 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(DEFINED VALUE AND NOT DEFINED COLUMN)
     message(FATAL_ERROR "VALUE is for the COLUMN that must have it")
   elseif(DEFINED COLUMN AND COLUMN STREQUAL "")
-    list(JOIN architecture_columns ", " known)
-    message(FATAL_ERROR "COLUMN is empty: give one of ${known}")
+    message(FATAL_ERROR "COLUMN is empty: give one of "
+      "${architecture_column_names}")
   endif()
   architecture_rows(rows "${COLUMN}" "${VALUE}")
   list(JOIN rows "\n" lines)
