@@ -38,12 +38,13 @@ import sys
 import tarfile
 import textwrap
 import time
+import typing
 import urllib.parse
 import uuid
 import zipfile
 
 try:
-    from debian import copyright as debian_copyright, deb822
+    from debian import arfile, copyright as debian_copyright, deb822, debfile
 except ImportError:
     sys.exit("account.py: Python's module debian, which reads the licence "
              "table, is missing: apt-get install python3-debian")
@@ -599,18 +600,19 @@ def contents(path):
                 return {i.filename: z.read(i) for i in z.infolist()
                         if not i.is_dir()}
         if path.endswith(".deb"):
-            result = subprocess.run(["dpkg-deb", "--fsys-tarfile", path],
-                                    capture_output=True)
-            if result.returncode != 0:
-                raise Failure(f"dpkg-deb cannot read {path}")
-            archive = tarfile.open(fileobj=io.BytesIO(result.stdout))
-        else:
-            archive = tarfile.open(path)
-        with archive:
-            return {m.name.removeprefix("./"): archive.extractfile(m).read()
-                    for m in archive.getmembers() if m.isfile()}
-    except (OSError, tarfile.TarError, zipfile.BadZipFile) as error:
+            with debfile.DebFile(path) as deb:
+                return files_of(deb.data.tgz())
+        with tarfile.open(path) as archive:
+            return files_of(archive)
+    except (OSError, tarfile.TarError, zipfile.BadZipFile, arfile.ArError,
+            debfile.DebError) as error:
         raise Failure(f"{path}: {error}")
+
+
+def files_of(archive):
+    """The regular files of a tar archive, as contents() gives them."""
+    return {m.name.removeprefix("./"): archive.extractfile(m).read()
+            for m in archive.getmembers() if m.isfile()}
 
 
 def read_copyright(path):
@@ -668,6 +670,8 @@ class Sbom:
     def __init__(self, a):
         self.a = a
         self.packages, self.files, self.relationships = {}, {}, {}
+        # The licence of each library that the programs take code of.
+        self.taken = {}
         self.table = Table(a.licences)
         self.texts = dict(self.table.texts)
         self.copyright, texts = read_copyright(a.copyright)
@@ -701,14 +705,15 @@ class Sbom:
             **more, "primaryPackagePurpose": purpose})
 
     def debian_package(self, row, purpose):
-        """A package of Debian's, as a record names it: a library, whose
-        licences are given where a program takes code of it, or the
+        """A package of Debian's, as a record names it: a library, under
+        the licences of all that the release's programs take of it, or the
         compiler, whose own the table gives."""
         compiler = purpose == "APPLICATION"
+        spdx = spdx_id("Package", "deb", row["package"], row["architecture"],
+                       row["version"])
         return self.debian(
-            spdx_id("Package", "deb", row["package"], row["architecture"],
-                    row["version"]), row["package"], row["version"], purpose,
-            row["licence"] if compiler else "NOASSERTION",
+            spdx, row["package"], row["version"], purpose,
+            row["licence"] if compiler else self.taken[spdx],
             licenseComments=COMPILER if compiler else LIBRARY,
             sourceInfo=f"built from the Debian source package "
                        f"{row['source']} {row['source_version']}",
@@ -718,12 +723,13 @@ class Sbom:
 
 # How the licences of Debian's packages were decided: their copyright
 # files are prose, or give licences file by file.
-LIBRARY = ("Of this package, each program takes what its STATIC_LINK "
-           "relationship names, under the licences that it gives each part "
-           "and that its own licenseConcluded adds: a reading of Debian's "
-           "copyright file of the package for those files, which "
-           "packaging/licenses in the release's source gives with its "
-           "reasons.")
+LIBRARY = ("The licences of all that the release's programs take of this "
+           "package, and of that alone: each program takes what its "
+           "STATIC_LINK relationship names, under the licences that it "
+           "gives each part and that its own licenseConcluded adds: a "
+           "reading of Debian's copyright file of the package for those "
+           "files, which packaging/licenses in the release's source gives "
+           "with its reasons.")
 COMPILER = ("The compiler's own licence, read from Debian's copyright file "
             "of the package, as packaging/licenses in the release's source "
             "gives it with its reasons; the exception that covers GCC's "
@@ -760,6 +766,33 @@ def generated_members(table, records, tree):
 
 def write_sbom(a):
     sbom = Sbom(a)
+    release = read_release(a)
+    generated_members(sbom.table, release.records, tree_names(
+        os.path.join(a.dist, n) for n in sorted(release.c_library)))
+    checksums = {}
+    for name in release.released:
+        with open(os.path.join(a.dist, name), "rb") as f:
+            checksums[name] = sha(f.read(), "sha256")
+    describe_release(sbom, release, checksums)
+    write(a.output, json.dumps(document(sbom, a, release, checksums),
+                               indent=2, ensure_ascii=False) + "\n")
+
+
+class Release(typing.NamedTuple):
+    """The files of a release, as its SBOM describes them: each file in
+    dist/ but the SBOM and the checksums, the record of each that holds
+    programs, the C library's version and the files of its source, and
+    the release's own source."""
+    released: list
+    records: dict
+    c_version: str
+    c_library: set
+    ours: set
+
+
+def read_release(a):
+    """The release in a.dist, which must hold every file that the options
+    name."""
     records = {}
     for value in a.record:
         name, _, path = value.partition("=")
@@ -776,71 +809,107 @@ def write_sbom(a):
     for name in list(records) + sorted(c_library) + sorted(ours):
         if name not in released:
             raise Failure(f"{a.dist} holds no {name}")
-    generated_members(sbom.table, records, tree_names(
-        os.path.join(a.dist, n) for n in sorted(c_library)))
-    checksums = {}
-    for name in released:
-        with open(os.path.join(a.dist, name), "rb") as f:
-            checksums[name] = sha(f.read(), "sha256")
-    tarball = spdx_id("Release", f"{source}.tar.xz")
+    return Release(released, records, c_version, c_library, ours)
+
+
+def release_element(sbom, release, name, checksum):
+    """The element of a file of the release, by its kind: a file of the C
+    library's source, the release's own source, or a package of its
+    programs."""
+    element = {"SPDXID": spdx_id("Release", name), "name": name,
+               "packageFileName": name, "downloadLocation": "NOASSERTION",
+               "filesAnalyzed": False, "checksums": [
+                   {"algorithm": "SHA256", "checksumValue": checksum}]}
+    version = sbom.a.version
+    if name in release.c_library:
+        element.update(c_library_element(sbom, name, release.c_version))
+    elif name in release.ours:
+        declared = conjunction(licence for licence, _, _ in sbom.copyright)
+        element.update({
+            "versionInfo": version, "supplier": sbom.supplier,
+            "licenseConcluded": declared, "licenseDeclared": declared,
+            "copyrightText": "\n".join(
+                holders for _, holders, _ in sbom.copyright),
+            "primaryPackagePurpose": "SOURCE"})
+    elif name in release.records:
+        element.update({
+            "versionInfo": version, "supplier": sbom.supplier,
+            "licenseDeclared": sbom.licence, "copyrightText": sbom.holders,
+            "primaryPackagePurpose":
+                "INSTALL" if name.endswith(".deb") else "ARCHIVE"})
+    else:
+        raise Failure(f"{sbom.a.dist}/{name} is no file that a release makes")
+    return element
+
+
+def taken_licences(records):
+    """The licence of all that the programs of a release take of each
+    library package, by its element's identifier: what a tool that sums
+    licences up by package reads, where the STATIC_LINK relationships
+    give it part by part."""
+    licences = {}
+    for name in sorted(records):
+        for row in records[name]:
+            if row["use"] in CARRIED:
+                licences.setdefault(spdx_id(
+                    "Package", "deb", row["package"], row["architecture"],
+                    row["version"]), []).append(row["licence"])
+    return {key: conjunction(found) for key, found in licences.items()}
+
+
+def describe_release(sbom, release, checksums):
+    """Every file of the release, what each package of its programs holds
+    and is made from, and the C library's source that its programs'
+    glibc is built from."""
+    sbom.taken = taken_licences(release.records)
+    tarball = spdx_id("Release", f"{sbom.a.name}_{sbom.a.version}.tar.xz")
     glibc = []
-    for name in released:
-        element = {"SPDXID": spdx_id("Release", name), "name": name,
-                   "packageFileName": name, "downloadLocation": "NOASSERTION",
-                   "filesAnalyzed": False, "checksums": [
-                       {"algorithm": "SHA256", "checksumValue":
-                        checksums[name]}]}
-        if name in c_library:
-            element.update(c_library_element(sbom, name, c_version))
-        elif name in ours:
-            declared = conjunction(licence for licence, _, _ in sbom.copyright)
-            element.update({
-                "versionInfo": a.version, "supplier": sbom.supplier,
-                "licenseConcluded": declared, "licenseDeclared": declared,
-                "copyrightText": "\n".join(
-                    holders for _, holders, _ in sbom.copyright),
-                "primaryPackagePurpose": "SOURCE"})
-        elif name in records:
-            element.update({
-                "versionInfo": a.version, "supplier": sbom.supplier,
-                "licenseDeclared": sbom.licence, "copyrightText": sbom.holders,
-                "primaryPackagePurpose":
-                    "INSTALL" if name.endswith(".deb") else "ARCHIVE"})
-        else:
-            raise Failure(f"{a.dist}/{name} is no file that a release makes")
+    for name in release.released:
+        element = release_element(sbom, release, name, checksums[name])
         sbom.relate("SPDXRef-DOCUMENT", "DESCRIBES", sbom.add(element))
-        if name in records:
-            rows = records[name]
-            describe_contents(sbom, element, os.path.join(a.dist, name),
-                              rows, tarball)
-            for row in rows:
-                if row["use"] in CARRIED and row["source"] == "glibc":
-                    if row["version"] == c_version:
-                        glibc.append(sbom.debian_package(row, "LIBRARY"))
-                    else:
-                        raise Failure(
-                            f"{name} carries glibc {row['version']}, whose "
-                            "source the release does not carry")
-            if name.endswith(".deb"):
-                depends(sbom, element["SPDXID"], os.path.join(a.dist, name))
+        if name not in release.records:
+            continue
+        path = os.path.join(sbom.a.dist, name)
+        describe_contents(sbom, element, path, release.records[name], tarball)
+        glibc += c_libraries(sbom, name, release.records[name],
+                             release.c_version)
+        if name.endswith(".deb"):
+            depends(sbom, element["SPDXID"], path)
     # The C library that the programs carry, and the files of its source
     # that the release carries, its .dsc and files or glibc-source, come
     # from Debian's source package glibc.
     glibc_source = sbom.debian(
-        spdx_id("Package", "deb", "glibc", "source", c_version), "glibc",
-        c_version, "SOURCE", sbom.table.licence("glibc"),
+        spdx_id("Package", "deb", "glibc", "source", release.c_version),
+        "glibc", release.c_version, "SOURCE", sbom.table.licence("glibc"),
         licenseComments=SOURCE,
         comment="Debian's source package of the C library, which the "
                 "release carries as its files or as the package "
                 "glibc-source built from it.",
-        externalRefs=[purl("glibc", c_version, "source")])
-    for name in c_library:
+        externalRefs=[purl("glibc", release.c_version, "source")])
+    for name in release.c_library:
         sbom.relate(spdx_id("Release", name), "GENERATED_FROM", glibc_source)
     for library in glibc:
         sbom.relate(library, "GENERATED_FROM", glibc_source)
 
+
+def c_libraries(sbom, name, rows, version):
+    """The elements of glibc's packages whose code the programs of a file
+    carry, which must be of the glibc whose source the release carries."""
+    found = []
+    for row in rows:
+        if row["use"] in CARRIED and row["source"] == "glibc":
+            if row["version"] != version:
+                raise Failure(f"{name} carries glibc {row['version']}, whose "
+                              "source the release does not carry")
+            found.append(sbom.debian_package(row, "LIBRARY"))
+    return found
+
+
+def document(sbom, a, release, checksums):
+    """The SBOM of the release, whose elements sbom holds."""
     namespace = uuid.uuid5(uuid.NAMESPACE_URL, f"{a.name}-{a.version}\n" +
-                           "".join(f"{checksums[n]}  {n}\n" for n in released))
+                           "".join(f"{checksums[n]}  {n}\n"
+                                   for n in release.released))
     used = sorted(set(re.findall(LICENCE_REF, json.dumps(
         [sbom.packages, sbom.files]))))
     for ref in used:
@@ -868,7 +937,7 @@ def write_sbom(a):
             for (x, kind, y), c in sorted(sbom.relationships.items())]}
     if not used:
         del document["hasExtractedLicensingInfos"]
-    write(a.output, json.dumps(document, indent=2, ensure_ascii=False) + "\n")
+    return document
 
 
 def c_library_element(sbom, name, version):
