@@ -13,19 +13,49 @@ node-spdx-exceptions have them; PROGRAM, each program that the release
 ships. Each fault is a line on standard error, and the status 1.
 """
 
+import hashlib
 import json
 import os
 import re
 import sys
+import tarfile
+import zipfile
 
 import jsonschema
 import license_expression
-
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from account import Failure, contents, sha  # noqa: E402, the writer's readers
+from debian import arfile, debfile
 
 SOURCE = r"[a-z0-9.+-]+_[^_]+\.tar\.xz"
+
+
+class Unreadable(Exception):
+    """A file of the release that the check cannot read."""
+
+
+def sha(data, algorithm):
+    return hashlib.new(algorithm, data).hexdigest()
+
+
+def held(path):
+    """The regular files that a package of the release holds, {name from
+    its root: bytes}: read here, apart from the writer, so that a fault
+    of the writer's reading is not the check's too."""
+    def regular(archive):
+        return {m.name.removeprefix("./"): archive.extractfile(m).read()
+                for m in archive.getmembers() if m.isfile()}
+    try:
+        if path.endswith(".zip"):
+            with zipfile.ZipFile(path) as z:
+                return {i.filename: z.read(i) for i in z.infolist()
+                        if not i.is_dir()}
+        if path.endswith(".deb"):
+            with debfile.DebFile(path) as deb:
+                return regular(deb.data.tgz())
+        with tarfile.open(path) as archive:
+            return regular(archive)
+    except (OSError, tarfile.TarError, zipfile.BadZipFile, arfile.ArError,
+            debfile.DebError) as error:
+        raise Unreadable(f"{path}: {error}") from None
 
 
 def holds_programs(name):
@@ -123,13 +153,13 @@ class Check:
                 continue
             if not element.get("filesAnalyzed"):
                 self.fault("files", f"{name}'s files are not analysed")
-            held = contents(os.path.join(self.dist, name))
+            files = held(os.path.join(self.dist, name))
             contained = {f.get("fileName"): f for f in
                          self.related(element["SPDXID"], "CONTAINS")}
-            if sorted(contained) != sorted("./" + n for n in held):
-                self.fault("files", f"{name} holds {sorted(held)}, the SBOM "
+            if sorted(contained) != sorted("./" + n for n in files):
+                self.fault("files", f"{name} holds {sorted(files)}, the SBOM "
                            f"names {sorted(contained)}")
-            for inside, data in held.items():
+            for inside, data in files.items():
                 checksums = contained.get("./" + inside, {}).get("checksums",
                                                                  [])
                 for algorithm in ("sha1", "sha256"):
@@ -137,7 +167,7 @@ class Check:
                             sha(data, algorithm)} not in checksums:
                         self.fault("files", f"{name}: {inside} has another "
                                    f"{algorithm.upper()}")
-            code = sha("".join(sorted(sha(d, "sha1") for d in held.values()))
+            code = sha("".join(sorted(sha(d, "sha1") for d in files.values()))
                        .encode(), "sha1")
             if element.get("packageVerificationCode", {}).get(
                     "packageVerificationCodeValue") != code:
@@ -256,7 +286,7 @@ def main(argv):
         return 2
     try:
         faults = check(*argv[:4], argv[4:])
-    except (OSError, ValueError, Failure) as error:
+    except (OSError, ValueError, Unreadable) as error:
         faults = [str(error)]
     for fault in faults:
         print(f"sbom-check: {fault}", file=sys.stderr)
