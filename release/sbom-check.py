@@ -195,6 +195,7 @@ class Check:
                            "source package")
         wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
+        linked = {}
         for name in filter(holds_programs, self.released):
             element = self.release(name)
             if element is None:
@@ -226,12 +227,19 @@ class Check:
                     if not any(re.fullmatch(pattern, p["name"])
                                for p in libraries):
                         self.fault("programs", f"{where} links no {pattern}")
+                linked.update((lib["SPDXID"], lib) for lib in libraries)
                 for library in libraries:
                     if library["name"] == "libc6-dev" and (
                             not glibc or glibc[0] not in self.related(
                                 library["SPDXID"], "GENERATED_FROM")):
                         self.fault("programs", f"{where} links a libc6-dev "
                                    "not made from the source it carries")
+        # A tool that sums licences up by package reads them there.
+        for spdx, library in sorted(linked.items()):
+            if library.get("licenseConcluded") in (None, "NOASSERTION",
+                                                   "NONE"):
+                self.fault("programs", f"{spdx}, which programs link, "
+                           "concludes no licence")
 
     def expressions(self):
         used = set()

@@ -22,6 +22,7 @@ import sys
 import tarfile
 import types
 import unittest
+import zipfile
 
 SOURCE, FOLDER = sys.argv[1:3]
 # The source folder is no place for the modules' compiled form.
@@ -79,7 +80,7 @@ License: GPL-3.0-or-later WITH GCC-exception-3.1
 Package: g++-[0-9]*
 License: GPL-3.0-or-later
 
-Package: glibc
+Package: glibc glibc-source
 License: LGPL-2.1-or-later
  AND GPL-2.0-or-later
 """
@@ -353,9 +354,10 @@ def tarball(path, files, top=""):
     return path
 
 
-# The fixture release: its source, one archive for any Linux with two
-# programs, one .deb, and glibc's source in Debian's source package form,
-# whose patches add a grammar of their own.
+# The fixture release: its source, one archive for any Linux and one zip,
+# each with two programs, one .deb, and glibc's source in either of the
+# forms that Debian publishes it in, whose patches add a grammar of their
+# own.
 NAME, VERSION, TOP = "fix", "1.0", "fix-1.0-linux-x86_64/"
 COPYRIGHT = """\
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
@@ -375,10 +377,72 @@ DEB_RECORD = [("prog", "object", "/x/crt1.o", "-", GLIBC, LGPL),
               ("other", "object", "/x/crt1.o", "-", GLIBC, LGPL),
               ("other", "object", "/x/crtbeginS.o", "-", GCC, RUNTIME),
               ("-", "compiler", "/x/g++", "-", GXX, "GPL-3.0-or-later")]
+MINGW = {"package": "mingw-w64-i686-dev", "architecture": "all",
+         "version": "10.0.0-3", "source": "mingw-w64",
+         "source_version": "10.0.0-3"}
+GCC_MINGW = {"package": "gcc-mingw-w64-i686-win32", "architecture": "amd64",
+             "version": "12.2.0-14+25.2", "source": "gcc-mingw-w64",
+             "source_version": "25.2"}
+GXX_MINGW = dict(GCC_MINGW, package="g++-mingw-w64-i686-win32")
+ZIP_RECORD = [("prog", "object", "/w/crt2.o", "-", MINGW, "ZPL-2.1"),
+              ("prog", "member", "/w/libgcc.a", "_chkstk.o", GCC_MINGW,
+               RUNTIME),
+              ("other", "object", "/w/crt2.o", "-", MINGW, "ZPL-2.1"),
+              ("other", "member", "/w/libgcc.a", "_chkstk.o", GCC_MINGW,
+               RUNTIME),
+              ("-", "compiler", "/w/g++", "-", GXX_MINGW, "GPL-3.0-or-later")]
+# glibc's tree, and the file that Debian's patches add to it.
+GLIBC_TREE = {"intl/gram.y": b"%%\n", "intl/scan.l": b"%%\n",
+              "libio/x.c": b"int x;\n"}
+PATCH = b"--- /dev/null\n+++ b/posix/extra.y\n"
+# Each form of glibc's source: the files that the release carries.
+C_LIBRARY = {"dsc": ["glibc_2.36-1.dsc", "glibc_2.36.orig.tar.xz",
+                     "glibc_2.36-1.debian.tar.xz"],
+             "deb": ["glibc-source_2.36-1_all.deb"]}
+
+
+def deb_package(folder, files, control, path):
+    """A .deb of files, as dpkg-deb builds it."""
+    for name, data in dict(files, **{"DEBIAN/control": control}).items():
+        make(os.path.join(folder, name), data)
+    # dpkg-deb takes no control folder that only its owner may read, as
+    # the umask may make it.
+    for top, folders, names in os.walk(folder):
+        os.chmod(top, 0o755)
+        for name in names:
+            os.chmod(os.path.join(top, name), 0o644)
+    subprocess.run(["dpkg-deb", "--root-owner-group", "--build", folder,
+                    path], check=True, capture_output=True)
+
+
+def c_library_source(folder, dist, form):
+    """glibc's source in one of Debian's forms: the source package, whose
+    orig tarball is the tree and whose patches add to it; or the package
+    glibc-source, whose tarball is the tree with the patches applied."""
+    if form == "dsc":
+        tarball(os.path.join(dist, "glibc_2.36.orig.tar.xz"), GLIBC_TREE,
+                "glibc-2.36/")
+        tarball(os.path.join(dist, "glibc_2.36-1.debian.tar.xz"),
+                {"debian/patches/extra.diff": PATCH})
+        make(os.path.join(dist, "glibc_2.36-1.dsc"), "Source: glibc\n")
+        return
+    src = "usr/src/glibc/"
+    deb_package(os.path.join(folder, "glibc-source"), {
+        src + "glibc-2.36.tar.xz": open(tarball(
+            os.path.join(folder, "glibc-2.36.tar.xz"),
+            dict(GLIBC_TREE, **{"posix/extra.y": b"%%\n"}), "glibc-2.36/"),
+            "rb").read(),
+        src + "debian/rules": "#!/usr/bin/make -f\n",
+        src + "debian/patches/extra.diff": PATCH},
+        "Package: glibc-source\nSource: glibc\nVersion: 2.36-1\n"
+        "Architecture: all\nMaintainer: GNU Libc Maintainers "
+        "<debian-glibc@lists.debian.org>\nDescription: glibc\n",
+        os.path.join(dist, "glibc-source_2.36-1_all.deb"))
 
 
 def release(name, licences=TABLE, inputs=INPUTS,
-            depends="Depends: libc6 (>= 2.34)\n"):
+            depends="Depends: libc6 (>= 2.34)\n", form="dsc",
+            deb_record=DEB_RECORD, c_version="2.36-1"):
     """A fixture release in a folder of its own, and its SBOM's options."""
     folder = fresh(name)
     dist = os.path.join(folder, "dist")
@@ -388,32 +452,27 @@ def release(name, licences=TABLE, inputs=INPUTS,
         "README.txt": b"readme\n", "bin/prog": b"\x7fELF prog",
         "bin/other": b"\x7fELF other",
         "share/doc/fix/third-party/libc6-dev/copyright": b"notice\n"}, TOP)
-    deb = os.path.join(folder, "deb")
-    make(os.path.join(deb, "usr/bin/prog"), b"\x7fELF deb prog")
-    make(os.path.join(deb, "usr/bin/other"), b"\x7fELF deb other")
-    make(os.path.join(deb, "DEBIAN/control"),
-         "Package: fix\nVersion: 1.0\nArchitecture: amd64\nMaintainer: Fix "
-         f"<fix@example.org>\n{depends}Description: fix\n")
-    # dpkg-deb takes no control folder that only its owner may read, as
-    # the umask may make it.
-    for top, folders, names in os.walk(deb):
-        os.chmod(top, 0o755)
-        for name in names:
-            os.chmod(os.path.join(top, name), 0o644)
-    subprocess.run(["dpkg-deb", "--root-owner-group", "--build", deb,
-                    os.path.join(dist, "fix_1.0_amd64.deb")], check=True,
-                   capture_output=True)
-    tarball(os.path.join(dist, "glibc_2.36.orig.tar.xz"),
-            {"intl/gram.y": b"%%\n", "libio/x.c": b"int x;\n"}, "glibc-2.36/")
-    tarball(os.path.join(dist, "glibc_2.36-1.debian.tar.xz"), {
-        "debian/patches/extra.diff": b"--- /dev/null\n+++ b/posix/extra.y\n"})
-    make(os.path.join(dist, "glibc_2.36-1.dsc"), "Source: glibc\n")
+    with zipfile.ZipFile(os.path.join(dist, "fix-1.0-win32.zip"), "w") as z:
+        for inside, data in (("prog.exe", b"MZ prog"), ("other.exe", b"MZ other"),
+                             ("README.txt", b"readme\r\n"),
+                             ("THIRD-PARTY-NOTICES.txt", b"notices\r\n")):
+            z.writestr("fix-1.0-win32/" + inside, data)
+    deb_package(os.path.join(folder, "deb"), {
+        "usr/bin/prog": b"\x7fELF deb prog",
+        "usr/bin/other": b"\x7fELF deb other"},
+        "Package: fix\nVersion: 1.0\nArchitecture: amd64\nMaintainer: Fix "
+        f"<fix@example.org>\n{depends}Description: fix\n",
+        os.path.join(dist, "fix_1.0_amd64.deb"))
+    c_library_source(folder, dist, form)
     records = []
     for file, rows in (("fix-1.0-linux-x86_64.tar.gz", account.make_record(
             inputs, "/x/g++", account.Table(table(folder, licences)), HOLDERS,
             DESCRIBED)), ("fix_1.0_amd64.deb", [
                 dict(zip(account.COLUMNS, (p, u, i, m, *d.values(), l)))
-                for p, u, i, m, d, l in DEB_RECORD])):
+                for p, u, i, m, d, l in deb_record]), (
+            "fix-1.0-win32.zip", [
+                dict(zip(account.COLUMNS, (p, u, i, m, *d.values(), l)))
+                for p, u, i, m, d, l in ZIP_RECORD])):
         account.write_record(os.path.join(folder, file + ".record"), rows)
         records.append(f"{file}={os.path.join(folder, file + '.record')}")
     return argparse.Namespace(
@@ -422,8 +481,7 @@ def release(name, licences=TABLE, inputs=INPUTS,
         version=VERSION, date=1700000000,
         maintainer="Fix Team <fix@example.org>",
         copyright=make(os.path.join(folder, "copyright"), COPYRIGHT),
-        c_library=["2.36-1", "glibc_2.36-1.dsc", "glibc_2.36.orig.tar.xz",
-                   "glibc_2.36-1.debian.tar.xz"], record=records)
+        c_library=[c_version] + C_LIBRARY[form], record=records)
 
 
 def load(path):
@@ -441,12 +499,21 @@ PROG = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-bin-prog"
 LIBC = "SPDXRef-Package-deb-libc6-dev-amd64-2.36-1"
 SOURCE_TARBALL = "SPDXRef-Release-fix-1.0.tar.xz"
 GLIBC_SOURCE = "SPDXRef-Package-deb-glibc-source-2.36-1"
+LIBGCC_ID = f"SPDXRef-Package-deb-{LIBGCC}-amd64-12.2.0-14"
+ZIP = "SPDXRef-Release-fix-1.0-win32.zip"
+ZIP_PROG = "SPDXRef-File-fix-1.0-win32.zip-fix-1.0-win32-prog.exe"
+MINGW_ID = "SPDXRef-Package-deb-mingw-w64-i686-dev-all-10.0.0-3"
+GCC_MINGW_ID = ("SPDXRef-Package-deb-gcc-mingw-w64-i686-win32-amd64-12.2.0-"
+                "14-25.2")
 
 
 class Sbom(unittest.TestCase):
+    # The form of glibc's source that the release carries.
+    FORM = "dsc"
+
     @classmethod
     def setUpClass(cls):
-        cls.options = release("sbom")
+        cls.options = release("sbom-" + cls.FORM, form=cls.FORM)
         account.write_sbom(cls.options)
         cls.sbom = load(cls.options.output)
         cls.relations = {(r["spdxElementId"], r["relationshipType"],
@@ -469,6 +536,45 @@ class Sbom(unittest.TestCase):
         self.assertEqual(element(self.sbom, GLIBC_SOURCE)["licenseConcluded"],
                          f"{LGPL} AND GPL-2.0-or-later")
 
+    def test_concludes_each_library_of_what_the_programs_take_of_it(self):
+        for spdx, concluded in [
+                (LIBC, f"{LGPL} AND LicenseRef-Fixture AND {BISON}"),
+                (LIBGCC_ID, RUNTIME), (MINGW_ID, "ZPL-2.1"),
+                (GCC_MINGW_ID, RUNTIME),
+                # What a .deb depends on, it does not carry.
+                ("SPDXRef-Package-deb-libc6-amd64", "NOASSERTION")]:
+            with self.subTest(spdx):
+                library = element(self.sbom, spdx)
+                self.assertEqual(library["licenseConcluded"], concluded)
+                self.assertEqual(library["licenseDeclared"], "NOASSERTION")
+
+    def test_names_each_form_of_glibc_source_as_debian_makes_it(self):
+        forms = {
+            "glibc_2.36-1.dsc": "Debian's source package glibc",
+            "glibc_2.36.orig.tar.xz": "glibc's own release, in Debian's "
+                                      "source package",
+            "glibc_2.36-1.debian.tar.xz": "Debian's changes, in its source "
+                                          "package",
+            "glibc-source_2.36-1_all.deb": "Debian's package glibc-source, "
+                                           "whose usr/src/glibc/ holds "
+                                           "glibc's tree with Debian's "
+                                           "changes applied"}
+        for name in C_LIBRARY[self.FORM]:
+            with self.subTest(name):
+                source = element(self.sbom, account.spdx_id("Release", name))
+                self.assertEqual(source["comment"], "The source of the C "
+                                 "library that the archives for any Linux "
+                                 f"carry: {forms[name]}, 2.36-1.")
+                self.assertEqual(source["licenseConcluded"],
+                                 f"{LGPL} AND GPL-2.0-or-later")
+                self.assertIn((source["SPDXID"], "GENERATED_FROM",
+                               GLIBC_SOURCE), self.relations)
+                self.assertEqual(source.get("externalRefs"), [{
+                    "referenceCategory": "PACKAGE-MANAGER",
+                    "referenceType": "purl", "referenceLocator":
+                        "pkg:deb/debian/glibc-source@2.36-1?arch=all"}]
+                    if self.FORM == "deb" else None)
+
     def test_names_each_member_that_a_program_takes_with_its_licence(self):
         self.assertEqual(
             self.relations[PROG, "STATIC_LINK", LIBC],
@@ -486,8 +592,11 @@ class Sbom(unittest.TestCase):
             ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14", "BUILD_TOOL_OF",
              ARCHIVE),
             (LIBC, "GENERATED_FROM", GLIBC_SOURCE),
-            ("SPDXRef-Release-glibc-2.36.orig.tar.xz", "GENERATED_FROM",
-             GLIBC_SOURCE),
+            (ZIP, "CONTAINS", ZIP_PROG),
+            (ZIP_PROG, "STATIC_LINK", MINGW_ID),
+            (ZIP_PROG, "STATIC_LINK", GCC_MINGW_ID),
+            ("SPDXRef-Package-deb-g-mingw-w64-i686-win32-amd64-12.2.0-14-25.2",
+             "BUILD_TOOL_OF", ZIP),
             (deb, "DEPENDS_ON", "SPDXRef-Package-deb-libc6-amd64"),
             (PROG, "STATIC_LINK",
              f"SPDXRef-Package-deb-{LIBGCC}-amd64-12.2.0-14"),
@@ -515,20 +624,87 @@ class Sbom(unittest.TestCase):
                         "nothing: dpkg-shlibdeps did not name"):
                     account.write_sbom(options)
 
+    def refusal(self, options):
+        """What the SBOM's writer says of a release that it refuses."""
+        with self.assertRaises(account.Failure) as refused:
+            account.write_sbom(options)
+        return str(refused.exception)
+
     def test_stops_on_a_member_made_from_a_grammar_that_no_row_names(self):
         table_without = TABLE.replace("Takes: libc.a(gram.o)",
                                       "Takes: libc.a(gram*.o)")
         cases = [("gram.o, from the tree", table_without, INPUTS,
-                  r"libc\.a\(gram\.o\), which prog carries, is made from "
-                  r"intl/gram\.y"),
+                  "libc.a(gram.o), which prog carries, is made from "
+                  "intl/gram.y"),
                  ("extra.o, from a patch", TABLE, dict(INPUTS, other=[
                      ("/x/libc.a", "member", ("extra.o",))]),
-                  r"libc\.a\(extra\.o\), which other carries, is made from "
-                  r"posix/extra\.y")]
+                  "libc.a(extra.o), which other carries, is made from "
+                  "posix/extra.y"),
+                 ("scan.o, from a flex grammar", TABLE, dict(INPUTS, other=[
+                     ("/x/libc.a", "member", ("a.o", "scan.o"))]),
+                  "libc.a(scan.o), which other carries, is made from "
+                  "intl/scan.l")]
         for case, licences, inputs, message in cases:
             with self.subTest(case):
-                with self.assertRaisesRegex(account.Failure, message):
-                    account.write_sbom(release("generated", licences, inputs))
+                options = release("generated", licences, inputs,
+                                  form=self.FORM)
+                member = message.split(",")[0]
+                self.assertEqual(self.refusal(options), f"{message}: "
+                                 f"{options.licences} names no row for "
+                                 f"{member} with its generator's licence")
+
+    def test_stops_on_a_release_that_it_cannot_describe(self):
+        def record_of_no_file(options):
+            options.record.append("fix-1.0-gone.tar.gz=" +
+                                  options.record[0].partition("=")[2])
+
+        def stray(options):
+            make(os.path.join(options.dist, "stray.txt"), "")
+
+        def source_as_zip(options):
+            options.c_library.append(os.path.basename(
+                make(os.path.join(options.dist, "glibc_2.36.zip"), "")))
+
+        # Each case: what breaks the release, and what the writer says.
+        cases = [
+            ("a --record for a file that dist/ does not hold",
+             record_of_no_file, "{dist} holds no fix-1.0-gone.tar.gz"),
+            ("a file of glibc's source that dist/ does not hold",
+             lambda o: o.c_library.append("glibc_2.36-2.dsc"),
+             "{dist} holds no glibc_2.36-2.dsc"),
+            ("the release's own source missing",
+             lambda o: os.remove(os.path.join(o.dist, "fix_1.0.dsc")),
+             "{dist} holds no fix_1.0.dsc"),
+            ("no file of glibc's source", lambda o: o.c_library.__delitem__(
+                slice(1, None)),
+             "--c-library names no file of the C library's source"),
+            ("a file that no release makes", stray,
+             "{dist}/stray.txt is no file that a release makes"),
+            ("a form of glibc's source that Debian does not make",
+             source_as_zip,
+             "glibc_2.36.zip is no form of glibc's source that Debian makes"),
+        ]
+        for case, change, message in cases:
+            with self.subTest(case):
+                options = release("undescribed", form=self.FORM)
+                change(options)
+                self.assertEqual(self.refusal(options),
+                                 message.format(dist=options.dist))
+
+    def test_stops_on_a_glibc_whose_source_the_release_does_not_carry(self):
+        cases = [
+            ("the source of another version", {"c_version": "2.37-1"},
+             "fix-1.0-linux-x86_64.tar.gz carries glibc 2.36-1, whose "
+             "source the release does not carry"),
+            ("a .deb of another version's start files", {"deb_record": [
+                (p, u, i, m, dict(d, version="2.35-1") if d is GLIBC else d,
+                 licence) for p, u, i, m, d, licence in DEB_RECORD]},
+             "fix_1.0_amd64.deb carries glibc 2.35-1, whose source the "
+             "release does not carry")]
+        for case, change, message in cases:
+            with self.subTest(case):
+                self.assertEqual(self.refusal(release(
+                    "other-glibc", form=self.FORM, **change)), message)
 
     def test_the_check_passes_it_and_refuses_it_broken(self):
         with open(SPDX_IDS) as ids, open(SPDX_EXCEPTIONS) as exceptions:
@@ -543,13 +719,15 @@ class Sbom(unittest.TestCase):
             return check.faults
 
         self.assertEqual(faults(self.sbom), [])
-        for case, change, rule in BROKEN:
+        for case, change, wanted in BROKEN:
             with self.subTest(case):
                 broken = copy.deepcopy(self.sbom)
                 change(broken)
-                found = faults(broken)
-                self.assertTrue(any(f.startswith(rule + ": ") for f in found),
-                                found)
+                self.assertEqual(faults(broken), [
+                    fault.format(source=C_LIBRARY[self.FORM][0],
+                                 sources="', '".join(sorted(
+                                     C_LIBRARY[self.FORM])))
+                    for fault in wanted])
 
     def test_the_check_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)
@@ -564,6 +742,12 @@ class Sbom(unittest.TestCase):
                 self.assertTrue(faults)
                 self.assertEqual([f for f in faults
                                   if not f.startswith("form: ")], [])
+
+
+class SbomOfGlibcSource(Sbom):
+    """The same release, that carries glibc's source as the package
+    glibc-source built from it."""
+    FORM = "deb"
 
 
 def find(sbom, spdx_id):
@@ -583,56 +767,153 @@ def licence(sbom, expression):
     find(sbom, PROG)["licenseConcluded"] = expression
 
 
-# Each case: an SBOM broken one way, and the rule of the check that must
-# refuse it.
+def first_source(sbom):
+    """The first file of glibc's source that the SBOM describes."""
+    return next(n for files in C_LIBRARY.values() for n in files[:1]
+                if n in [p.get("packageFileName") for p in sbom["packages"]])
+
+
+def rename(sbom, spdx_id, name):
+    find(sbom, spdx_id)["packageFileName"] = name
+
+
+A, Z = "fix-1.0-linux-x86_64.tar.gz", "fix-1.0-win32.zip"
+# The files of the fixture release but its SBOM, with {sources} for the
+# files of glibc's source.
+RELEASED = [A, Z, "fix_1.0.dsc", "fix_1.0.tar.xz", "fix_1.0_amd64.deb",
+            "{sources}"]
+HELD = ["fix-1.0-win32/README.txt", "fix-1.0-win32/THIRD-PARTY-NOTICES.txt",
+        "fix-1.0-win32/other.exe", "fix-1.0-win32/prog.exe"]
+
+
+def names(found):
+    """A list as the check prints one, of names that may hold {source}."""
+    return "[" + ", ".join(f"'{n}'" for n in found) + "]"
+
+
+# Each case: an SBOM broken one way, and every fault that the check finds
+# in it, {source} standing for the first file of glibc's source.
 BROKEN = [
     ("a field SPDX requires, missing",
-     lambda s: find(s, ARCHIVE).pop("downloadLocation"), "form"),
+     lambda s: find(s, ARCHIVE).pop("downloadLocation"),
+     ["form: packages/9: 'downloadLocation' is a required property"]),
     ("an element twice",
-     lambda s: s["files"].append(copy.deepcopy(s["files"][0])), "form"),
+     lambda s: s["files"].append(copy.deepcopy(s["files"][0])),
+     ["form: two elements are SPDXRef-File-fix-1.0-amd64.deb-usr-bin-other"]),
     ("a relationship to nothing",
-     lambda s: s["relationships"][0].update(relatedSpdxElement="SPDXRef-x"),
-     "form"),
+     lambda s: next(r for r in s["relationships"] if (
+         r["spdxElementId"], r["relationshipType"]) == (
+         ARCHIVE, "GENERATED_FROM")).update(relatedSpdxElement="SPDXRef-x"),
+     [f"form: {ARCHIVE} GENERATED_FROM SPDXRef-x names no element "
+      "SPDXRef-x"]),
     ("a file's checksum changed",
      lambda s: find(s, ARCHIVE)["checksums"][0].update(checksumValue="0" * 64),
-     "checksums"),
-    ("a file of the release left out",
-     lambda s: s["packages"].remove(find(s, SOURCE_TARBALL)), "checksums"),
+     [f"checksums: {A} has another SHA-256"]),
+    ("a file of the release named as another",
+     lambda s: rename(s, SOURCE_TARBALL, "fix_1.1.tar.xz"),
+     ["checksums: it describes " + names(sorted(
+         RELEASED[:3] + ["fix_1.0_amd64.deb", "fix_1.1.tar.xz", "{sources}"]))
+      + ", the release holds " + names(RELEASED),
+      "programs: the release has no one source tarball"]),
+    ("the document's DESCRIBES of a file dropped",
+     lambda s: drop(s, ("SPDXRef-DOCUMENT", "DESCRIBES", ARCHIVE)),
+     [f"checksums: the document describes no {A}"]),
     ("a file of a package left out",
-     lambda s: drop(s, (ARCHIVE, "CONTAINS", PROG)), "files"),
+     lambda s: drop(s, (ZIP, "CONTAINS", ZIP_PROG)),
+     [f"files: {Z} holds {names(HELD)}, the SBOM names "
+      + names("./" + n for n in HELD if not n.endswith("prog.exe")),
+      f"files: {Z}: fix-1.0-win32/prog.exe has another SHA1",
+      f"files: {Z}: fix-1.0-win32/prog.exe has another SHA256",
+      f"programs: {Z} holds no prog"]),
+    ("a file's SHA1 changed",
+     lambda s: find(s, PROG)["checksums"][0].update(checksumValue="0" * 40),
+     [f"files: {A}: fix-1.0-linux-x86_64/bin/prog has another SHA1"]),
+    ("a file's SHA-256 changed",
+     lambda s: find(s, ZIP_PROG)["checksums"][1].update(
+         checksumValue="0" * 64),
+     [f"files: {Z}: fix-1.0-win32/prog.exe has another SHA256"]),
     ("a verification code changed",
      lambda s: find(s, ARCHIVE)["packageVerificationCode"].update(
-         packageVerificationCodeValue="0" * 40), "files"),
+         packageVerificationCodeValue="0" * 40),
+     [f"files: {A}'s verification code is not its files'"]),
     ("files named but not analysed",
-     lambda s: find(s, ARCHIVE).update(filesAnalyzed=False), "files"),
+     lambda s: find(s, ARCHIVE).update(filesAnalyzed=False),
+     [f"files: {ARCHIVE} contains files it did not analyse",
+      f"files: {A}'s files are not analysed"]),
+    ("a verification code on a file not analysed",
+     lambda s: find(s, GLIBC_SOURCE).update(packageVerificationCode={
+         "packageVerificationCodeValue": "0" * 40}),
+     [f"files: {GLIBC_SOURCE} contains files it did not analyse"]),
     ("a program's C library left out",
-     lambda s: drop(s, (PROG, "STATIC_LINK", LIBC)), "programs"),
+     lambda s: drop(s, (PROG, "STATIC_LINK", LIBC)),
+     [f"programs: prog in {A} links no libc6-dev"]),
+    ("a program's libgcc link dropped",
+     lambda s: drop(s, (PROG, "STATIC_LINK", LIBGCC_ID)),
+     [f"programs: prog in {A} links no libgcc-[0-9]+-dev.*"]),
+    ("a Windows program's mingw-w64 link dropped",
+     lambda s: drop(s, (ZIP_PROG, "STATIC_LINK", MINGW_ID)),
+     [f"programs: prog in {Z} links no mingw-w64-.*-dev"]),
+    ("a Windows program's GCC link dropped",
+     lambda s: drop(s, (ZIP_PROG, "STATIC_LINK", GCC_MINGW_ID)),
+     [f"programs: prog in {Z} links no gcc-mingw-w64-.*"]),
     ("a program not made from the source",
-     lambda s: drop(s, (PROG, "GENERATED_FROM", SOURCE_TARBALL)), "programs"),
+     lambda s: drop(s, (PROG, "GENERATED_FROM", SOURCE_TARBALL)),
+     [f"programs: prog in {A} is not made from fix_1.0.tar.xz"]),
     ("a package's compiler left out",
      lambda s: drop(s, ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14",
-                        "BUILD_TOOL_OF", ARCHIVE)), "programs"),
+                        "BUILD_TOOL_OF", ARCHIVE)),
+     [f"programs: {A} names no compiler"]),
     ("the C library not made from its source",
-     lambda s: drop(s, (LIBC, "GENERATED_FROM", GLIBC_SOURCE)), "programs"),
+     lambda s: drop(s, (LIBC, "GENERATED_FROM", GLIBC_SOURCE)),
+     [f"programs: {w} links a libc6-dev not made from the source it carries"
+      for w in (f"prog in {A}", f"other in {A}", "prog in fix_1.0_amd64.deb",
+                "other in fix_1.0_amd64.deb")]),
+    ("a file of glibc's source not made from it",
+     lambda s: drop(s, (account.spdx_id("Release", first_source(s)),
+                        "GENERATED_FROM", GLIBC_SOURCE)),
+     ["programs: {source} is not made from glibc's source package"]),
     ("a .deb depending on nothing",
      lambda s: [drop(s, (r["spdxElementId"], "DEPENDS_ON",
                          r["relatedSpdxElement"]))
                 for r in list(s["relationships"])
-                if r["relationshipType"] == "DEPENDS_ON"], "programs"),
-    ("a licence twice in a row", lambda s: licence(s, "MIT MIT"), "licences"),
+                if r["relationshipType"] == "DEPENDS_ON"],
+     ["programs: fix_1.0_amd64.deb depends on no libc6"]),
+    ("a library's licence not concluded",
+     lambda s: find(s, MINGW_ID).update(licenseConcluded="NOASSERTION"),
+     [f"programs: {MINGW_ID}, which programs link, concludes no licence"]),
+    ("a licence twice in a row", lambda s: licence(s, "MIT MIT"),
+     [f"licences: {PROG}'s licenseConcluded, 'MIT MIT': Invalid symbols "
+      "sequence such as (A B) for token: \"MIT\" at position: 4"]),
     ("an operator without its licence", lambda s: licence(s, "MIT AND"),
-     "licences"),
+     [f"licences: {PROG}'s licenseConcluded, 'MIT AND': AND requires two "
+      "or more licenses as in: MIT AND BSD"]),
     ("a licence that SPDX does not list",
-     lambda s: licence(s, "Not-A-Licence"), "licences"),
+     lambda s: licence(s, "Not-A-Licence"),
+     [f"licences: {PROG}'s licenseConcluded, 'Not-A-Licence': Unknown "
+      "license key(s): Not-A-Licence"]),
     ("a licence of its own without its text",
-     lambda s: licence(s, "LicenseRef-undefined"), "licences"),
-    ("a licence in another case", lambda s: licence(s, "mit"), "licences"),
+     lambda s: licence(s, "LicenseRef-undefined"),
+     [f"licences: {PROG}'s licenseConcluded, 'LicenseRef-undefined': "
+      "Unknown license key(s): LicenseRef-undefined"]),
+    ("a licence in another case", lambda s: licence(s, "mit"),
+     [f"licences: {PROG}'s licenseConcluded, 'mit', reads as 'MIT'"]),
     ("an exception as a licence",
-     lambda s: licence(s, "Bison-exception-2.2"), "licences"),
+     lambda s: licence(s, "Bison-exception-2.2"),
+     [f"licences: {PROG}'s licenseConcluded, 'Bison-exception-2.2': A "
+      "license exception symbol can only be used as an exception in a "
+      "\"WITH exception\" statement. for token: \"Bison-exception-2.2\""]),
     ("a text that nothing names",
      lambda s: s["hasExtractedLicensingInfos"].append(
          {"licenseId": "LicenseRef-unused", "name": "unused",
-          "extractedText": "x"}), "licences"),
+          "extractedText": "x"}),
+     ["licences: LicenseRef-unused is given and never used"]),
+    ("an empty extracted text",
+     lambda s: s["hasExtractedLicensingInfos"][0].update(extractedText=""),
+     ["licences: LicenseRef-Fixture has no text"]),
+    ("an extracted text of blanks alone",
+     lambda s: s["hasExtractedLicensingInfos"][0].update(
+         extractedText=" \n"),
+     ["licences: LicenseRef-Fixture has no text"]),
 ]
 
 
