@@ -121,9 +121,9 @@ def parse_map(text, directory):
     taken = {}
     if MEMBERS in lines:
         by_length = sorted(loaded, key=len, reverse=True)
-        for line in lines[lines.index(MEMBERS) + 2:]:
-            if not line:
-                break
+        section = lines[lines.index(MEMBERS) + 2:]
+        section = section[:section.index("")] if "" in section else section
+        for at, line in enumerate(section):
             if not line[0].isspace():
                 archive = next((name for name in by_length
                                 if line.startswith(name + "(")), None)
@@ -133,17 +133,108 @@ def parse_map(text, directory):
                 member = re.match(r"(.*?)\)(?:\s|$)", line[len(archive) + 1:])
                 if member is None:
                     raise Failure(f"no member in: {line}")
-                taken.setdefault(archive, set()).add(member[1])
+                # Then the file that referred to it and the symbol that it
+                # wanted, on the line or, past a long name, the next.
+                referrer = line[len(archive) + 1 + member.end():].strip()
+                if not referrer and section[at + 1:at + 2] and \
+                        section[at + 1][:1].isspace():
+                    referrer = section[at + 1].strip()
+                taken.setdefault(archive, []).append(
+                    (member[1], wanted_symbol(referrer)))
     inputs = []
     for name in loaded:
         path = os.path.normpath(os.path.join(directory, name))
         if not os.path.isfile(path):
             raise Failure(f"{name}, an input of the link, is no file")
         use = kind_of(path)
+        members = ()
         if use == "archive":
             use = "member" if name in taken else "searched"
-        inputs.append((path, use, tuple(sorted(taken.get(name, ())))))
+            if name in taken:
+                members = tuple(sorted(told_apart(path, taken[name])))
+        inputs.append((path, use, members))
     return inputs
+
+
+def wanted_symbol(referrer):
+    """The symbol in the parentheses that end a map's "file (symbol)"."""
+    depth = 0
+    for at in range(len(referrer) - 1, -1, -1):
+        depth += {")": 1, "(": -1}.get(referrer[at], 0)
+        if depth == 0:
+            return referrer[at + 1:-1] if referrer.endswith(")") else None
+    return None
+
+
+def archive_members(path, index=False):
+    """The names of an archive's members in their order, and, if index, its
+    symbol index: {symbol: [offsets of the members that define it]},
+    which the members' offsets in the archive, the second list, name."""
+    names, offsets, symbols, long_names = [], [], {}, b""
+    with open(path, "rb") as f:
+        thin = f.read(8) == b"!<thin>\n"
+        while True:
+            offset = f.tell()
+            header = f.read(60)
+            if len(header) < 60 or header[58:60] != b"`\n":
+                break
+            name = header[:16].rstrip(b" ")
+            size = int(header[48:58])
+            special = name in (b"/", b"/SYM64/", b"//")
+            data = f.read(size) if special or not thin else b""
+            if special and name == b"//":
+                long_names = data
+            elif special and index and not symbols:
+                width = 8 if name == b"/SYM64/" else 4
+                count = int.from_bytes(data[:width], "big")
+                at = [int.from_bytes(data[width * (i + 1):width * (i + 2)],
+                                     "big") for i in range(count)]
+                strings = data[width * (count + 1):].split(b"\0")
+                for symbol, member in zip(strings, at):
+                    symbols.setdefault(symbol.decode("utf-8", "replace"),
+                                       []).append(member)
+            elif not special:
+                if name.startswith(b"/"):
+                    start = int(name[1:])
+                    name = long_names[start:long_names.index(b"/\n", start)]
+                elif name.startswith(b"#1/"):
+                    name = data[:int(name[3:])].rstrip(b"\0")
+                names.append(name.removesuffix(b"/").decode(
+                    "utf-8", "surrogateescape"))
+                offsets.append(offset)
+            f.seek(size % 2, os.SEEK_CUR)
+    return names, offsets, symbols
+
+
+def told_apart(path, taken):
+    """The members that a link took of an archive, [(name, symbol wanted)],
+    each by its name; one whose name two members of the archive share by
+    its place among them too, name#1, name#2, as binutils' ar counts them
+    (ar xN 2 ARCHIVE NAME extracts the second): of the members of that
+    name, the one that the archive's index says defines the symbol that
+    the link wanted of it."""
+    names = archive_members(path)[0]
+    if not any(names.count(name) > 1 for name, _ in taken):
+        return {name for name, _ in taken}
+    names, offsets, symbols = archive_members(path, index=True)
+    found = set()
+    for name, symbol in taken:
+        if names.count(name) < 2:
+            found.add(name)
+            continue
+        # i686's COFF names a C symbol with an underscore before it, which
+        # the map leaves out.
+        defining = {o for s in (symbol, "_" + str(symbol))
+                    for o in symbols.get(s, ())}
+        places = [place for place, offset in enumerate(
+            (o for n, o in zip(names, offsets) if n == name), 1)
+            if offset in defining]
+        if symbol is None or len(places) != 1:
+            raise Failure(f"{path} has {names.count(name)} members named "
+                          f"{name}, and its index tells not which of them "
+                          f"defines {symbol}, which the link took it for")
+        found.add(f"{name}#{places[0]}")
+    return found
 
 
 class Table:
@@ -208,6 +299,8 @@ class Table:
         """The rows that cover a part of a package: the whole package, an
         input by its file name, or a member of an archive."""
         found = []
+        # A member whose name others share, name#2, is under its name too.
+        members = {member, re.sub(r"#[0-9]+$", "", member or "")}
         for row in self.of(package):
             for takes in row["takes"]:
                 archive, _, inner = takes.partition("(")
@@ -215,10 +308,11 @@ class Table:
                 if takes == "*" or (member is None and not inner and
                                     fnmatch.fnmatchcase(name, takes)) or (
                         member is not None and inner and
-                        fnmatch.fnmatchcase(name, archive) and (
-                            re.fullmatch(pattern[3:], member)
+                        fnmatch.fnmatchcase(name, archive) and any(
+                            re.fullmatch(pattern[3:], m)
                             if pattern.startswith("re:") else
-                            fnmatch.fnmatchcase(member, pattern))):
+                            fnmatch.fnmatchcase(m, pattern)
+                            for m in members if m)):
                     found.append(row)
                     break
         return found

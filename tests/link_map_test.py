@@ -9,6 +9,7 @@ fixtures' input files are made.
 
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 
@@ -123,6 +124,57 @@ class LinkMap(unittest.TestCase):
                     tuple(at(folder, pair)) for pair in members])
                 with self.assertRaisesRegex(account.Failure, message):
                     account.parse_map(text, folder)
+
+    def test_tells_apart_members_that_share_a_name_by_their_place(self):
+        folder = make("members that share a name", {})
+        objects = []
+        for place, source in (("1", "int one(void) { return 1; }\n"),
+                              ("2", "int two(void) { return 2; }\n"),
+                              ("y", "int y(void) { return 3; }\n")):
+            os.makedirs(os.path.join(folder, place))
+            objects.append(os.path.join(folder, place, "y.o" if place == "y"
+                                        else "x.o"))
+            subprocess.run(["gcc", "-x", "c", "-c", "-o", objects[-1], "-"],
+                           input=source, text=True, check=True)
+        archive = os.path.join(folder, "libx.a")
+        # q appends, where r would put the second x.o in the first's place.
+        subprocess.run(["ar", "qcs", archive, *objects], check=True)
+        # Each case: the members that the map names, each with the symbol
+        # that the link took it for, and how the account names them.
+        for case, members, named in [
+                ("the second", [("x.o", "two")], ("x.o#2",)),
+                ("the first, and a member of a name of its own",
+                 [("x.o", "one"), ("y.o", "y")], ("x.o#1", "y.o")),
+                ("both", [("x.o", "two"), ("x.o", "one")], ("x.o#1", "x.o#2")),
+                ("a symbol in a referrer's parentheses",
+                 [("x.o", "two"), ("x.o", "one")], ("x.o#1", "x.o#2"))]:
+            with self.subTest(case):
+                referrer = (f"{archive}(y.o)" if "parentheses" in case
+                            else "main.o")
+                text = link_map([archive], [
+                    (f"{archive}({member})", f"{referrer} ({symbol})")
+                    for member, symbol in members])
+                self.assertEqual(account.parse_map(text, folder),
+                                 [(archive, "member", named)])
+        text = link_map([archive], [(f"{archive}(x.o)", "main.o (three)")])
+        with self.assertRaises(account.Failure) as refused:
+            account.parse_map(text, folder)
+        self.assertEqual(str(refused.exception), f"{archive} has 2 members "
+                         "named x.o, and its index tells not which of them "
+                         "defines three, which the link took it for")
+
+    def test_tells_apart_mingw_w64s_two_strtof_o(self):
+        # gdtoa's strtof.o, under Lucent's terms, and stdio's, in the public
+        # domain, as the Windows programs' link names them.
+        path = "/usr/i686-w64-mingw32/lib/libmingwex.a"
+        if not os.path.isfile(path):
+            self.skipTest(f"no {path}: apt-get install mingw-w64-i686-dev")
+        member = "lib32_libmingwex_a-strtof.o"
+        text = link_map([path], [
+            (f"{path}({member})", f"{path}(lib32_libmingwex_a-mingw_vfscanf.o)"
+             " (__mingw_strtof)"), (f"{path}({member})", "main.o (strtof)")])
+        self.assertEqual(account.parse_map(text, "/"), [
+            (path, "member", (member + "#1", member + "#2"))])
 
     def test_names_an_input_that_no_package_holds(self):
         folder = make("no package", {"libfoo.a": "archive"})
