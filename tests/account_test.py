@@ -450,9 +450,13 @@ def release(name, licences=TABLE, inputs=INPUTS,
     make(os.path.join(dist, "fix_1.0.dsc"), "Source: fix\n")
     tarball(os.path.join(dist, "fix-1.0-linux-x86_64.tar.gz"), {
         "README.txt": b"readme\n", "bin/prog": b"\x7fELF prog",
-        "bin/other": b"\x7fELF other",
+        "bin/other": b"\x7fELF other", "share/man/man1/prog.1.gz": b"\x1f\x8b",
         "share/doc/fix/third-party/libc6-dev/copyright": b"notice\n"}, TOP)
+    # The checksums and their signature, which the SBOM does not describe.
+    make(os.path.join(dist, "SHA256SUMS"), "")
+    make(os.path.join(dist, "SHA256SUMS.asc"), "")
     with zipfile.ZipFile(os.path.join(dist, "fix-1.0-win32.zip"), "w") as z:
+        z.writestr("fix-1.0-win32/", b"")
         for inside, data in (("prog.exe", b"MZ prog"), ("other.exe", b"MZ other"),
                              ("README.txt", b"readme\r\n"),
                              ("THIRD-PARTY-NOTICES.txt", b"notices\r\n")):
@@ -548,6 +552,26 @@ class Sbom(unittest.TestCase):
                 self.assertEqual(library["licenseConcluded"], concluded)
                 self.assertEqual(library["licenseDeclared"], "NOASSERTION")
 
+    def test_gives_each_file_its_kind(self):
+        top = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-"
+        for spdx, key, value in [
+                (ARCHIVE, "primaryPackagePurpose", "ARCHIVE"),
+                (ZIP, "primaryPackagePurpose", "ARCHIVE"),
+                ("SPDXRef-Release-fix-1.0-amd64.deb", "primaryPackagePurpose",
+                 "INSTALL"),
+                (SOURCE_TARBALL, "primaryPackagePurpose", "SOURCE"),
+                (PROG, "fileTypes", ["BINARY", "APPLICATION"]),
+                (top + "share-man-man1-prog.1.gz", "fileTypes", ["ARCHIVE"]),
+                (top + "README.txt", "fileTypes", ["TEXT"]),
+                (top + "README.txt", "licenseConcluded", "MIT"),
+                (top + "share-doc-fix-third-party-libc6-dev-copyright",
+                 "licenseConcluded", "NOASSERTION"),
+                (ZIP.replace("Release", "File") +
+                 "-fix-1.0-win32-THIRD-PARTY-NOTICES.txt", "copyrightText",
+                 "NOASSERTION")]:
+            with self.subTest(f"{spdx} {key}"):
+                self.assertEqual(element(self.sbom, spdx)[key], value)
+
     def test_names_each_form_of_glibc_source_as_debian_makes_it(self):
         forms = {
             "glibc_2.36-1.dsc": "Debian's source package glibc",
@@ -607,8 +631,9 @@ class Sbom(unittest.TestCase):
         self.assertEqual(
             sorted(p["packageFileName"] for p in self.sbom["packages"]
                    if "packageFileName" in p),
-            sorted(n for n in os.listdir(self.options.dist)
-                   if not n.endswith(".spdx.json")))
+            ["fix-1.0-linux-x86_64.tar.gz", "fix-1.0-win32.zip",
+             "fix_1.0.dsc", "fix_1.0.tar.xz", "fix_1.0_amd64.deb"]
+            + sorted(C_LIBRARY[self.FORM]))
         self.assertEqual(
             {i["licenseId"]: i["extractedText"]
              for i in self.sbom["hasExtractedLicensingInfos"]},

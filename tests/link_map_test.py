@@ -128,8 +128,10 @@ class LinkMap(unittest.TestCase):
     def test_tells_apart_members_that_share_a_name_by_their_place(self):
         folder = make("members that share a name", {})
         objects = []
-        for place, source in (("1", "int one(void) { return 1; }\n"),
-                              ("2", "int two(void) { return 2; }\n"),
+        for place, source in (("1", "int one(void) { return 1; }\n"
+                                    "int both = 1;\n"),
+                              ("2", "int two(void) { return 2; }\n"
+                                    "int both = 2;\n"),
                               ("y", "int y(void) { return 3; }\n")):
             os.makedirs(os.path.join(folder, place))
             objects.append(os.path.join(folder, place, "y.o" if place == "y"
@@ -156,12 +158,17 @@ class LinkMap(unittest.TestCase):
                     for member, symbol in members])
                 self.assertEqual(account.parse_map(text, folder),
                                  [(archive, "member", named)])
-        text = link_map([archive], [(f"{archive}(x.o)", "main.o (three)")])
-        with self.assertRaises(account.Failure) as refused:
-            account.parse_map(text, folder)
-        self.assertEqual(str(refused.exception), f"{archive} has 2 members "
-                         "named x.o, and its index tells not which of them "
-                         "defines three, which the link took it for")
+        # A symbol that neither defines, or both.
+        for symbol in ("three", "both"):
+            with self.subTest(symbol):
+                text = link_map([archive], [(f"{archive}(x.o)",
+                                             f"main.o ({symbol})")])
+                with self.assertRaises(account.Failure) as refused:
+                    account.parse_map(text, folder)
+                self.assertEqual(str(refused.exception), f"{archive} has 2 "
+                                 "members named x.o, and its index tells not "
+                                 f"which of them defines {symbol}, which the "
+                                 "link took it for")
 
     def test_tells_apart_mingw_w64s_two_strtof_o(self):
         # gdtoa's strtof.o, under Lucent's terms, and stdio's, in the public
