@@ -725,6 +725,12 @@ class Sbom(unittest.TestCase):
                 (p, u, i, m, dict(d, version="2.35-1") if d is GLIBC else d,
                  licence) for p, u, i, m, d, licence in DEB_RECORD]},
              "fix_1.0_amd64.deb carries glibc 2.35-1, whose source the "
+             "release does not carry"),
+            ("members of another version's library, without its start files",
+             {"deb_record": DEB_RECORD + [
+                 ("prog", "member", "/x/libc.a", "a.o",
+                  dict(GLIBC, version="2.35-1"), LGPL)]},
+             "fix_1.0_amd64.deb carries glibc 2.35-1, whose source the "
              "release does not carry")]
         for case, change, message in cases:
             with self.subTest(case):
