@@ -181,7 +181,9 @@ def archive_members(path, index=False):
             name = header[:16].rstrip(b" ")
             size = int(header[48:58])
             special = name in (b"/", b"/SYM64/", b"//")
-            data = f.read(size) if special or not thin else b""
+            # A thin archive holds no member's data but its own tables'.
+            inside = special or not thin
+            data = f.read(size) if inside else b""
             if special and name == b"//":
                 long_names = data
             elif special and index and not symbols:
@@ -202,7 +204,7 @@ def archive_members(path, index=False):
                 names.append(name.removesuffix(b"/").decode(
                     "utf-8", "surrogateescape"))
                 offsets.append(offset)
-            f.seek(size % 2, os.SEEK_CUR)
+            f.seek(size % 2 if inside else 0, os.SEEK_CUR)
     return names, offsets, symbols
 
 
@@ -224,12 +226,12 @@ def told_apart(path, taken):
             continue
         # i686's COFF names a C symbol with an underscore before it, which
         # the map leaves out.
-        defining = {o for s in (symbol, "_" + str(symbol))
+        defining = {o for s in ((symbol, "_" + symbol) if symbol else ())
                     for o in symbols.get(s, ())}
         places = [place for place, offset in enumerate(
             (o for n, o in zip(names, offsets) if n == name), 1)
             if offset in defining]
-        if symbol is None or len(places) != 1:
+        if len(places) != 1:
             raise Failure(f"{path} has {names.count(name)} members named "
                           f"{name}, and its index tells not which of them "
                           f"defines {symbol}, which the link took it for")
@@ -867,6 +869,7 @@ def write_sbom(a):
     for name in release.released:
         with open(os.path.join(a.dist, name), "rb") as f:
             checksums[name] = sha(f.read(), "sha256")
+    sbom.taken = taken_licences(release.records)
     describe_release(sbom, release, checksums)
     write(a.output, json.dumps(document(sbom, a, release, checksums),
                                indent=2, ensure_ascii=False) + "\n")
@@ -955,7 +958,6 @@ def describe_release(sbom, release, checksums):
     """Every file of the release, what each package of its programs holds
     and is made from, and the C library's source that its programs'
     glibc is built from."""
-    sbom.taken = taken_licences(release.records)
     tarball = spdx_id("Release", f"{sbom.a.name}_{sbom.a.version}.tar.xz")
     glibc = []
     for name in release.released:
