@@ -640,6 +640,19 @@ class Sbom(unittest.TestCase):
             {"LicenseRef-Fixture": "The fixture's own terms.\n",
              "LicenseRef-quoted": "Quoted as they stand."})
 
+    def test_is_the_same_whatever_the_order_of_the_records(self):
+        # The .deb takes gram.o before crt1.o, the archive crt1.o first.
+        options = release("records-in-order", form=self.FORM, deb_record=[
+            ("prog", "member", "/x/libc.a", "gram.o", GLIBC,
+             f"{LGPL} AND {BISON}")] + DEB_RECORD)
+        written = []
+        for records in (options.record, options.record[::-1]):
+            account.write_sbom(argparse.Namespace(**dict(
+                vars(options), record=records)))
+            with open(options.output, "rb") as f:
+                written.append(f.read())
+        self.assertEqual(written[0], written[1])
+
     def test_stops_on_a_deb_that_depends_on_nothing(self):
         for depends in ("", "Depends:\n"):
             with self.subTest(depends=depends):

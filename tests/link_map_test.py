@@ -158,6 +158,26 @@ class LinkMap(unittest.TestCase):
                     for member, symbol in members])
                 self.assertEqual(account.parse_map(text, folder),
                                  [(archive, "member", named)])
+        # A thin archive, whose members' data lie in their own files: one
+        # that names a file twice has two members of its name.
+        thin = os.path.join(folder, "libthin.a")
+        subprocess.run(["ar", "qcT", thin, *objects, objects[0]], check=True)
+        # ar names a thin archive's members by the paths that it was given.
+        for member, symbol, named in ((objects[2], "y", (objects[2],)),
+                                      (objects[0], "one", None)):
+            with self.subTest(f"thin, {os.path.basename(member)}"):
+                text = link_map([thin], [(f"{thin}({member})",
+                                          f"main.o ({symbol})")])
+                if named:
+                    self.assertEqual(account.parse_map(text, folder),
+                                     [(thin, "member", named)])
+                    continue
+                with self.assertRaises(account.Failure) as refused:
+                    account.parse_map(text, folder)
+                self.assertEqual(str(refused.exception), f"{thin} has 2 "
+                                 f"members named {member}, and its index "
+                                 "tells not which of them defines one, which "
+                                 "the link took it for")
         # A symbol that neither defines, or both.
         for symbol in ("three", "both"):
             with self.subTest(symbol):
