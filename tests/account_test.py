@@ -427,11 +427,12 @@ def c_library_source(folder, dist, form):
         make(os.path.join(dist, "glibc_2.36-1.dsc"), "Source: glibc\n")
         return
     src = "usr/src/glibc/"
+    with open(tarball(os.path.join(folder, "glibc-2.36.tar.xz"),
+                      dict(GLIBC_TREE, **{"posix/extra.y": b"%%\n"}),
+                      "glibc-2.36/"), "rb") as f:
+        tree = f.read()
     deb_package(os.path.join(folder, "glibc-source"), {
-        src + "glibc-2.36.tar.xz": open(tarball(
-            os.path.join(folder, "glibc-2.36.tar.xz"),
-            dict(GLIBC_TREE, **{"posix/extra.y": b"%%\n"}), "glibc-2.36/"),
-            "rb").read(),
+        src + "glibc-2.36.tar.xz": tree,
         src + "debian/rules": "#!/usr/bin/make -f\n",
         src + "debian/patches/extra.diff": PATCH},
         "Package: glibc-source\nSource: glibc\nVersion: 2.36-1\n"
@@ -457,7 +458,8 @@ def release(name, licences=TABLE, inputs=INPUTS,
     make(os.path.join(dist, "SHA256SUMS.asc"), "")
     with zipfile.ZipFile(os.path.join(dist, "fix-1.0-win32.zip"), "w") as z:
         z.writestr("fix-1.0-win32/", b"")
-        for inside, data in (("prog.exe", b"MZ prog"), ("other.exe", b"MZ other"),
+        for inside, data in (("prog.exe", b"MZ prog"),
+                             ("other.exe", b"MZ other"),
                              ("README.txt", b"readme\r\n"),
                              ("THIRD-PARTY-NOTICES.txt", b"notices\r\n")):
             z.writestr("fix-1.0-win32/" + inside, data)
