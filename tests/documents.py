@@ -1,0 +1,503 @@
+"""What the documents say of the programs, checked against the programs.
+
+usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
+       documents.py programs SOURCE NAME...
+
+dialogue runs every example session that a document shows on the built
+programs, with the answers that it shows, and compares the screen that
+they make with the document's, line by line; every text of the dialogue
+that a document quotes, in a table of a program's results or in a
+sentence, must be one that a program writes. NAME=PATH are the programs,
+in the order of PROGRAMS; CRLF is 1 where they end their lines with
+CR LF, as on Windows; LAUNCHER runs each, an emulator or wine.
+
+programs checks what the documents count and list of the programs
+against PROGRAMS, the NAMEs: each names every program, a line that
+names several names them all, a number of programs is theirs, and each
+manual's SEE ALSO names every other program.
+
+Each stale place is one line, FILE:LINE: what is wrong; the status is
+then 1.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import unicodedata
+
+# The documents: a path from the source folder, {program} standing for
+# each program's name, how the document is written, and its language. A
+# document added here is read by every rule of its way of writing;
+# "plain" is prose alone, read only for what it says of the programs.
+DOCUMENTS = [
+    ("README.md", "markdown", "en"),
+    ("CONTRIBUTING.md", "markdown", "en"),
+    ("{program}/{program}.1", "mdoc", "en"),
+    ("packaging/linux/README.txt", "text", "en"),
+    ("packaging/windows/README.txt", "text", "en"),
+    ("debian/control", "plain", "en"),
+    ("CMakeLists.txt", "plain", "en"),
+]
+
+# Answers that make each program write each of its texts, so that a
+# quoted one can be looked for among them: every result and refusal, and
+# the line of an answer that cannot be read (input that ends first). The
+# line of output that cannot be written comes of the first answers sent
+# with the output to /dev/full.
+ANSWERS = {
+    "marital-status": [["s"], ["c"], ["d"], ["v"], ["x"], []],
+    "grade-class": [["15"], ["-1"], ["5"], ["10"], ["18"], ["20"], []],
+    "salary-update": [["Ana", "0", "800"], ["Ana", "1", "800"],
+                      ["Ana", "2", "800"], []],
+}
+
+# How each language counts the programs: its number words, and the words
+# that a count of programs may stand before, with at most four words,
+# none of STOP_WORDS, between them.
+NUMBERS = {
+    "en": (["one", "two", "three", "four", "five", "six", "seven", "eight",
+            "nine", "ten", "eleven", "twelve"], r"programs|`?\.exe\b"),
+    "pt": (["um|uma", "dois|duas", "tr\u00eas", "quatro", "cinco", "seis",
+            "sete", "oito", "nove", "dez", "onze", "doze"],
+           r"programas|`?\.exe\b"),
+}
+STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
+              "ou", "e", "em"}
+
+# What a terminal shows of a run: the bell rings and shows nothing.
+UNSHOWN = "\a"
+
+
+def fail_usage():
+    sys.exit(__doc__.split("\n\n")[1])
+
+
+class Document:
+    """A document's lines, as text, and what it is of."""
+
+    def __init__(self, source, path, kind, language, program=None):
+        self.path, self.kind, self.language = path, kind, language
+        self.program = program
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            self.lines = f.read().split("\n")
+
+    def at(self, index):
+        return f"{self.path}:{index + 1}"
+
+
+def documents(source, programs):
+    for path, kind, language in DOCUMENTS:
+        if "{program}" in path:
+            for program in programs:
+                yield Document(source, path.format(program=program), kind,
+                               language, program)
+        else:
+            yield Document(source, path, kind, language)
+
+
+def shown(text):
+    """text as a message quotes it: controls as escapes."""
+    return '"' + "".join(
+        c if c.isprintable() else f"\\x{ord(c):02x}" for c in text) + '"'
+
+
+def names(program):
+    return re.compile(r"(?<![\w-])" + re.escape(program) + r"(?![\w-])")
+
+
+# mdoc: the accents of groff's named glyphs, \('a for an a acute.
+ACCENTS = {"'": "\u0301", "`": "\u0300", "^": "\u0302", "~": "\u0303",
+           ":": "\u0308", ",": "\u0327"}
+ESCAPES = {"e": "\\", " ": " ", "&": "", "-": "-", "(aq": "'", "(dq": '"'}
+
+
+def unescape(text, where):
+    """The characters that an mdoc line's escapes stand for."""
+    def glyph(match):
+        escape = match.group(1)
+        if escape in ESCAPES:
+            return ESCAPES[escape]
+        if escape.startswith("[u"):
+            return chr(int(escape[2:-1], 16))
+        if len(escape) == 3 and escape[1] in ACCENTS:
+            return unicodedata.normalize("NFC", escape[2] + ACCENTS[escape[1]])
+        raise SystemExit(f"{where}: the escape \\{escape} is not one that "
+                         "documents.py knows")
+    return re.sub(r"\\(\(..|\[u[0-9A-Fa-f]{4}\]|.)", glyph, text)
+
+
+MACROS = {"Li", "Em", "Ar", "Fl", "Xr", "Dq", "Ql", "Sq", "Qq", "Pq", "Cm",
+          "Sy", "Nm", "Va", "Ev", "Pa", "No", "Ns", "Ta"}
+DELIMITERS = set(".,;:?!()[]")
+
+
+def arguments(line, where):
+    """An mdoc macro line's words, as it prints them: no macro names, no
+    lone delimiters, quotes undone."""
+    words = []
+    for quoted, word in re.findall(r'"((?:[^"]|"")*)"|(\S+)', line):
+        if quoted or not word:
+            words.append(unescape(quoted.replace('""', '"'), where))
+        elif word not in MACROS and word not in DELIMITERS:
+            words.append(unescape(word, where))
+    return " ".join(words)
+
+
+# The parts of a document that show the dialogue, each as one of:
+#   ("session", index, program, lines, shell): lines, [(index, text)],
+#       the screen after the command; shell, "$" or cmd's prompt, which
+#       the screen ends with where the result has no line end;
+#   ("quote", index, text, program): a text quoted in a sentence;
+#   ("result", index, text, program): a text that a table of the
+#       program's results gives as one of them.
+def spans(paragraph, pattern):
+    """Each quote that pattern finds in a paragraph, [(index, line)],
+    whose lines it may cross, with the index of the line it starts on."""
+    text = " ".join(line.strip() for _, line in paragraph)
+    starts = [index for index, line in paragraph
+              for _ in range(len(line.strip()) + 1)]
+    for match in re.finditer(pattern, text):
+        yield ("quote", starts[match.start()], match.group(1), None)
+
+
+def markdown_parts(doc, programs):
+    program, in_code, table_row, paragraph = None, False, 0, []
+    for i, line in enumerate(doc.lines + [""]):
+        prose = not (line.startswith(("    ", "|", "#")) or not line.strip())
+        if not prose or in_code:
+            yield from spans(paragraph, r"`([^`]+)`")
+            paragraph = []
+        heading = re.match(r"#+ `?([^`]*)`?$", line)
+        if heading:
+            program = heading.group(1) if heading.group(1) in programs else None
+        if line.startswith("    ") and line.strip():
+            command = re.fullmatch(r"    \$ (\S+)", line)
+            if not in_code and command and command.group(1) in programs:
+                screen = []
+                for j in range(i + 1, len(doc.lines)):
+                    if not doc.lines[j].startswith("    "):
+                        break
+                    screen.append((j, doc.lines[j][4:]))
+                yield ("session", i, command.group(1), screen, "$")
+            in_code = True
+            continue
+        in_code = in_code and line.strip() == ""
+        if line.startswith("|"):
+            table_row += 1
+            cells = line.strip().strip("|").split("|")
+            if re.fullmatch(r"[-:| ]+", line):
+                continue
+            for k, cell in enumerate(cells):
+                for text in re.findall(r"`([^`]+)`", cell):
+                    if program and k == len(cells) - 1 and table_row > 1:
+                        yield ("result", i, text, program)
+                    else:
+                        yield ("quote", i, text, None)
+            continue
+        table_row = 0
+        if prose:
+            paragraph.append((i, line))
+
+
+def mdoc_parts(doc, programs):
+    lists, literal = [], None
+    for i, line in enumerate(doc.lines):
+        where = doc.at(i)
+        if line.startswith(".Bd") and "-literal" in line:
+            literal = []
+            continue
+        if line.startswith(".Ed"):
+            command = literal and re.fullmatch(r"\$ (\S+)", literal[0][1])
+            if command and command.group(1) in programs:
+                yield ("session", literal[0][0], command.group(1),
+                       literal[1:], "$")
+            literal = None
+            continue
+        if literal is not None:
+            literal.append((i, unescape(line, where)))
+            continue
+        if line.startswith(".Bl"):
+            lists.append("-column" in line.split())
+        elif line.startswith(".El") and lists:
+            lists.pop()
+        macro = line[1:3] if line.startswith(".") else None
+        if macro == "It" and lists and lists[-1]:
+            cells = re.split(r"\s+Ta\s+", line[3:].strip())
+            if cells[-1].startswith("Em "):
+                continue
+            for cell in cells[:-1]:
+                yield ("quote", i, arguments(cell, where), None)
+            yield ("result", i, arguments(cells[-1], where), doc.program)
+        elif macro in ("It", "Dq", "Ql", "Li", "Sq", "Qq"):
+            yield ("quote", i, arguments(line[3:], where), None)
+
+
+def text_parts(doc, programs):
+    program, session = None, None
+    paragraph = []
+    for i, line in enumerate(doc.lines + [""]):
+        if re.fullmatch(r"\S+", line):
+            name = line[:-4] if line.endswith(".exe") else line
+            program = name if name in programs else None
+        if session is not None:
+            if line.startswith(session[0]) and line.strip():
+                session[1].append((i, line[len(session[0]):]))
+                continue
+            yield ("session", session[2], session[3], session[1], session[4])
+            session = None
+        command = re.fullmatch(r"(\s+)(\$|\S*>) (\S+)", line)
+        if command and command.group(3) in programs:
+            session = (command.group(1), [], i, command.group(3),
+                       command.group(2))
+            continue
+        if line.strip():
+            paragraph.append((i, line))
+        else:
+            yield from spans(paragraph, r'"([^"]*)"')
+            paragraph = []
+        row = re.fullmatch(r"  \S(?:.*?\S)? {2,}(\S.*)", line)
+        if program and row:
+            result = re.sub(r"\s+\(.*\)$", "", row.group(1))
+            yield ("result", i, result, program)
+
+
+PARTS = {"markdown": markdown_parts, "mdoc": mdoc_parts, "text": text_parts,
+         "plain": lambda doc, programs: iter(())}
+
+
+class Programs:
+    """The built programs, run as their user runs them."""
+
+    def __init__(self, paths, launcher, crlf):
+        self.paths, self.launcher, self.crlf = paths, launcher, crlf
+
+    def text(self, data, what):
+        """What a program wrote, as text, its line ends as "\\n"."""
+        text = data.decode("latin-1")
+        if self.crlf:
+            if text.count("\n") != text.count("\r\n"):
+                raise SystemExit(f"{what} ends a line without CR")
+            text = text.replace("\r\n", "\n")
+        return text
+
+    def run(self, program, answers, output=subprocess.PIPE):
+        what = f"{program} on the answers {answers}"
+        typed = "".join(answer + "\n" for answer in answers)
+        try:
+            run = subprocess.run(self.launcher + [self.paths[program]],
+                                 input=typed.encode("latin-1"), stdout=output,
+                                 stderr=subprocess.PIPE, timeout=120)
+        except (OSError, subprocess.TimeoutExpired) as e:
+            raise SystemExit(f"{what}: {e}")
+        return (self.text(run.stdout or b"", what),
+                self.text(run.stderr, what), run.returncode)
+
+    def written(self, program):
+        """Every text that the program writes on its ANSWERS."""
+        if program not in ANSWERS:
+            raise SystemExit(f"documents.py has no ANSWERS for {program}")
+        texts = []
+        for answers in ANSWERS[program]:
+            out, err, _ = self.run(program, answers)
+            texts += [out, err]
+        with open("/dev/full", "wb") as full:
+            texts.append(self.run(program, ANSWERS[program][0], full)[1])
+        return texts
+
+    def screen(self, program, lines, shell):
+        """The screen of a run answered as the lines shown, all but the
+        last of which are a prompt and its answer: the program is run
+        once on no answer, then on one more each time, and what it writes
+        before it waits for the next answer is its prompt."""
+        screen, before, answers = "", "", []
+        for i in range(len(lines)):
+            out, _, _ = self.run(program, answers)
+            if not out.startswith(before):
+                raise SystemExit(f"{program} wrote {shown(before)}, then "
+                                 f"{shown(out)} on more answers")
+            screen += out[len(before):]
+            before = out
+            if i == len(lines) - 1:
+                break
+            prompt = screen[screen.rfind("\n") + 1:]
+            line = lines[i]
+            # Where the prompt is not the one shown, the answer is taken
+            # to be the line's last word.
+            answer = (line[len(prompt):] if line.startswith(prompt) else
+                      line.rsplit(" ", 1)[-1])
+            answers.append(answer)
+            screen += answer + "\n"
+        for c in UNSHOWN:
+            screen = screen.replace(c, "")
+        if screen.endswith("\n"):
+            screen = screen[:-1]
+        elif shell == "$":
+            screen += "$"
+        else:
+            screen += "\n" + shell
+        return screen.split("\n")
+
+
+def words(text, programs):
+    parts = {part for program in programs for part in program.split("-")}
+    return {word.casefold() for word in re.findall(r"[^\W\d_]{3,}", text)
+            } - parts
+
+
+def dialogue(source, paths, launcher, crlf):
+    programs = list(paths)
+    run = Programs(paths, launcher, crlf)
+    written = {program: run.written(program) for program in programs}
+    stale = []
+    parts = [(doc, part) for doc in documents(source, programs)
+             for part in PARTS[doc.kind](doc, programs)]
+
+    # The words of the dialogue: those that the programs write, and those
+    # that the documents give as what a program writes, so that a quote
+    # of a text that a program wrote once is known to be one.
+    vocabulary = set()
+    for texts in written.values():
+        for text in texts:
+            vocabulary |= words(text, programs)
+    for doc, part in parts:
+        if part[0] == "result":
+            vocabulary |= words(part[2], programs)
+        elif part[0] == "session":
+            lines = [line for _, line in part[3] if line != part[4]]
+            for line in lines[:-1]:
+                vocabulary |= words(line.rpartition(": ")[0], programs)
+            vocabulary |= words(lines[-1], programs)
+
+    checked = 0
+    for doc, part in parts:
+        kind, index = part[0], part[1]
+        if kind == "session":
+            program, screen, shell = part[2], part[3], part[4]
+            lines = [text for _, text in screen]
+            # cmd shows its prompt on the line after a result without a
+            # line end; the shell, on the result's line.
+            asked = lines[:-1] if shell != "$" and lines[-1:] == [shell] \
+                else lines
+            actual = run.screen(program, asked, shell) if asked else []
+            for k in range(max(len(lines), len(actual))):
+                if k >= len(actual):
+                    stale.append(f"{doc.at(screen[k][0])}: the session shows "
+                                 f"{shown(lines[k])}, which {program} never "
+                                 "writes")
+                elif k >= len(lines):
+                    stale.append(f"{doc.at(screen[-1][0] if screen else index)}"
+                                 f": the session ends where {program} goes "
+                                 f"on with {shown(actual[k])}")
+                elif lines[k] != actual[k]:
+                    stale.append(f"{doc.at(screen[k][0])}: the session shows "
+                                 f"{shown(lines[k])} where {program} writes "
+                                 f"{shown(actual[k])}")
+            checked += 1
+            continue
+        text, program = part[2], part[3]
+        if kind == "result":
+            if not any(text in w for w in written[program]):
+                stale.append(f"{doc.at(index)}: {shown(text)} is not a "
+                             f"result that {program} writes")
+            checked += 1
+        elif words(text, programs) & vocabulary:
+            if not any(text in w for texts in written.values()
+                       for w in texts):
+                stale.append(f"{doc.at(index)}: {shown(text)} is not what "
+                             "any program writes")
+            checked += 1
+    for line in stale:
+        print(line)
+    print(f"{checked} sessions, results and quotes of the dialogue "
+          f"checked, {len(stale)} stale")
+    return 1 if stale else 0
+
+
+def counts(doc, count):
+    """Each number of programs that the document states, with its line."""
+    numbers, nouns = NUMBERS[doc.language]
+    text = "\n".join(doc.lines)
+    pattern = (r"\b(" + "|".join(numbers) + r")\b((?:\s+\S+?){0,4}?)\s+("
+               + nouns + ")")
+    for match in re.finditer(pattern, text, re.IGNORECASE):
+        between = re.findall(r"\S+", match.group(2))
+        # A word that ends a sentence, or ties the number to another
+        # noun, is no count of the programs.
+        if any(word.casefold() in STOP_WORDS or word[-1] in ".:;"
+               for word in between):
+            continue
+        number = match.group(1).casefold()
+        value = next(n for n, word in enumerate(numbers, 1)
+                     if number in word.split("|"))
+        yield text.count("\n", 0, match.start()), match.group(0), value
+
+
+def see_also(doc):
+    """The manual pages that a manual's SEE ALSO names."""
+    section, named = None, set()
+    for line in doc.lines:
+        if line.startswith(".Sh "):
+            section = line[4:].strip()
+        elif section == "SEE ALSO" and line.startswith(".Xr "):
+            named.add(line.split()[1])
+    return named
+
+
+def listing(source, programs):
+    stale = []
+    checked = 0
+    for doc in documents(source, programs):
+        text = "\n".join(doc.lines)
+        for program in programs:
+            checked += 1
+            if not names(program).search(text):
+                stale.append(f"{doc.path}: names no program {program}")
+        for i, line in enumerate(doc.lines):
+            named = [p for p in programs if names(p).search(line)]
+            if len(named) > 1:
+                checked += 1
+                for program in programs:
+                    if program not in named:
+                        stale.append(f"{doc.at(i)}: lists the programs "
+                                     f"without {program}")
+        for i, said, value in counts(doc, len(programs)):
+            checked += 1
+            if value != len(programs):
+                stale.append(f"{doc.at(i)}: \"{' '.join(said.split())}\" "
+                             f"counts {value} programs of "
+                             f"{len(programs)}")
+        if doc.kind == "mdoc":
+            named = see_also(doc)
+            for program in programs:
+                if program != doc.program:
+                    checked += 1
+                    if program not in named:
+                        stale.append(f"{doc.path}: SEE ALSO names no "
+                                     f"{program}")
+    for line in stale:
+        print(line)
+    print(f"{checked} counts and lists of the programs checked, "
+          f"{len(stale)} stale")
+    return 1 if stale else 0
+
+
+def main(argv):
+    if len(argv) < 3:
+        fail_usage()
+    mode, source = argv[1], argv[2]
+    if mode == "dialogue" and len(argv) >= 5:
+        rest = argv[4:]
+        launcher = []
+        if "--" in rest:
+            launcher = rest[rest.index("--") + 1:]
+            rest = rest[:rest.index("--")]
+        paths = dict(arg.split("=", 1) for arg in rest)
+        return dialogue(source, paths, launcher, argv[3] == "1")
+    if mode == "programs" and len(argv) >= 4:
+        return listing(source, argv[3:])
+    fail_usage()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
