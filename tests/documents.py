@@ -69,8 +69,8 @@ STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
 UNSHOWN = "\a"
 
 
-def fail_usage():
-    sys.exit(__doc__.split("\n\n")[1])
+USAGE = """usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
+       documents.py programs SOURCE NAME..."""
 
 
 class Document:
@@ -79,8 +79,11 @@ class Document:
     def __init__(self, source, path, kind, language, program=None):
         self.path, self.kind, self.language = path, kind, language
         self.program = program
-        with open(os.path.join(source, path), encoding="utf-8") as f:
-            self.lines = f.read().split("\n")
+        try:
+            with open(os.path.join(source, path), encoding="utf-8") as f:
+                self.lines = f.read().split("\n")
+        except (OSError, UnicodeError) as e:
+            raise SystemExit(f"{path}: {e}")
 
     def at(self, index):
         return f"{self.path}:{index + 1}"
@@ -144,13 +147,6 @@ def arguments(line, where):
     return " ".join(words)
 
 
-# The parts of a document that show the dialogue, each as one of:
-#   ("session", index, program, lines, shell): lines, [(index, text)],
-#       the screen after the command; shell, "$" or cmd's prompt, which
-#       the screen ends with where the result has no line end;
-#   ("quote", index, text, program): a text quoted in a sentence;
-#   ("result", index, text, program): a text that a table of the
-#       program's results gives as one of them.
 def spans(paragraph, pattern):
     """Each quote that pattern finds in a paragraph, [(index, line)],
     whose lines it may cross, with the index of the line it starts on."""
@@ -161,6 +157,13 @@ def spans(paragraph, pattern):
         yield ("quote", starts[match.start()], match.group(1), None)
 
 
+# The parts of a document that show the dialogue, each as one of:
+#   ("session", index, program, lines, shell): lines, [(index, text)],
+#       the screen after the command; shell, "$" or cmd's prompt, which
+#       the screen ends with where the result has no line end;
+#   ("quote", index, text, None): a text quoted in a sentence;
+#   ("result", index, text, program): a text that a table of the
+#       program's results gives as one of them.
 def markdown_parts(doc, programs):
     program, in_code, table_row, paragraph = None, False, 0, []
     for i, line in enumerate(doc.lines + [""]):
@@ -237,7 +240,8 @@ def text_parts(doc, programs):
     program, session = None, None
     paragraph = []
     for i, line in enumerate(doc.lines + [""]):
-        if re.fullmatch(r"\S+", line):
+        # A heading stands alone at the margin, after two empty lines.
+        if doc.lines[max(i - 2, 0):i] == ["", ""] and line[:1].strip():
             name = line[:-4] if line.endswith(".exe") else line
             program = name if name in programs else None
         if session is not None:
@@ -309,16 +313,17 @@ class Programs:
         """The screen of a run answered as the lines shown, all but the
         last of which are a prompt and its answer: the program is run
         once on no answer, then on one more each time, and what it writes
-        before it waits for the next answer is its prompt."""
+        before it stops for want of the next answer is its prompt."""
         screen, before, answers = "", "", []
         for i in range(len(lines)):
-            out, _, _ = self.run(program, answers)
+            out, _, status = self.run(program, answers)
             if not out.startswith(before):
                 raise SystemExit(f"{program} wrote {shown(before)}, then "
                                  f"{shown(out)} on more answers")
             screen += out[len(before):]
             before = out
-            if i == len(lines) - 1:
+            # A program that has written its result asks nothing more.
+            if i == len(lines) - 1 or status == 0:
                 break
             prompt = screen[screen.rfind("\n") + 1:]
             line = lines[i]
@@ -367,7 +372,7 @@ def dialogue(source, paths, launcher, crlf):
             lines = [line for _, line in part[3] if line != part[4]]
             for line in lines[:-1]:
                 vocabulary |= words(line.rpartition(": ")[0], programs)
-            vocabulary |= words(lines[-1], programs)
+            vocabulary |= words("".join(lines[-1:]), programs)
 
     checked = 0
     for doc, part in parts:
@@ -414,7 +419,7 @@ def dialogue(source, paths, launcher, crlf):
     return 1 if stale else 0
 
 
-def counts(doc, count):
+def counts(doc):
     """Each number of programs that the document states, with its line."""
     numbers, nouns = NUMBERS[doc.language]
     text = "\n".join(doc.lines)
@@ -461,7 +466,7 @@ def listing(source, programs):
                     if program not in named:
                         stale.append(f"{doc.at(i)}: lists the programs "
                                      f"without {program}")
-        for i, said, value in counts(doc, len(programs)):
+        for i, said, value in counts(doc):
             checked += 1
             if value != len(programs):
                 stale.append(f"{doc.at(i)}: \"{' '.join(said.split())}\" "
@@ -484,7 +489,7 @@ def listing(source, programs):
 
 def main(argv):
     if len(argv) < 3:
-        fail_usage()
+        sys.exit(USAGE)
     mode, source = argv[1], argv[2]
     if mode == "dialogue" and len(argv) >= 5:
         rest = argv[4:]
@@ -496,7 +501,7 @@ def main(argv):
         return dialogue(source, paths, launcher, argv[3] == "1")
     if mode == "programs" and len(argv) >= 4:
         return listing(source, argv[3:])
-    fail_usage()
+    sys.exit(USAGE)
 
 
 if __name__ == "__main__":
