@@ -450,36 +450,34 @@ def see_also(doc):
 
 
 def listing(source, programs):
-    stale = []
-    checked = 0
+    stale, checked = [], 0
     for doc in documents(source, programs):
+        found = []  # (index, what is wrong), index -1 for the whole
         text = "\n".join(doc.lines)
         for program in programs:
             checked += 1
             if not names(program).search(text):
-                stale.append(f"{doc.path}: names no program {program}")
+                found.append((-1, f"names no program {program}"))
         for i, line in enumerate(doc.lines):
             named = [p for p in programs if names(p).search(line)]
             if len(named) > 1:
                 checked += 1
-                for program in programs:
-                    if program not in named:
-                        stale.append(f"{doc.at(i)}: lists the programs "
-                                     f"without {program}")
+                found += [(i, f"lists the programs without {program}")
+                          for program in programs if program not in named]
         for i, said, value in counts(doc):
             checked += 1
             if value != len(programs):
-                stale.append(f"{doc.at(i)}: \"{' '.join(said.split())}\" "
-                             f"counts {value} programs of "
-                             f"{len(programs)}")
+                found.append((i, f"\"{' '.join(said.split())}\" counts "
+                              f"{value} programs of {len(programs)}"))
         if doc.kind == "mdoc":
             named = see_also(doc)
             for program in programs:
                 if program != doc.program:
                     checked += 1
                     if program not in named:
-                        stale.append(f"{doc.path}: SEE ALSO names no "
-                                     f"{program}")
+                        found.append((-1, f"SEE ALSO names no {program}"))
+        stale += [f"{doc.at(i) if i >= 0 else doc.path}: {what}"
+                  for i, what in sorted(found, key=lambda f: f[0])]
     for line in stale:
         print(line)
     print(f"{checked} counts and lists of the programs checked, "
