@@ -69,7 +69,8 @@ STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
 UNSHOWN = "\a"
 
 
-USAGE = """usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
+USAGE = """\
+usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
        documents.py programs SOURCE NAME..."""
 
 
@@ -165,42 +166,33 @@ def spans(paragraph, pattern):
 #   ("result", index, text, program): a text that a table of the
 #       program's results gives as one of them.
 def markdown_parts(doc, programs):
-    program, in_code, table_row, paragraph = None, False, 0, []
+    program, paragraph = None, []
     for i, line in enumerate(doc.lines + [""]):
-        prose = not (line.startswith(("    ", "|", "#")) or not line.strip())
-        if not prose or in_code:
+        if line.startswith(("    ", "|", "#")) or not line.strip():
             yield from spans(paragraph, r"`([^`]+)`")
             paragraph = []
+        else:
+            paragraph.append((i, line))
         heading = re.match(r"#+ `?([^`]*)`?$", line)
         if heading:
-            program = heading.group(1) if heading.group(1) in programs else None
-        if line.startswith("    ") and line.strip():
-            command = re.fullmatch(r"    \$ (\S+)", line)
-            if not in_code and command and command.group(1) in programs:
-                screen = []
-                for j in range(i + 1, len(doc.lines)):
-                    if not doc.lines[j].startswith("    "):
-                        break
-                    screen.append((j, doc.lines[j][4:]))
-                yield ("session", i, command.group(1), screen, "$")
-            in_code = True
-            continue
-        in_code = in_code and line.strip() == ""
-        if line.startswith("|"):
-            table_row += 1
+            program = heading.group(1)
+            program = program if program in programs else None
+        command = re.fullmatch(r"    \$ (\S+)", line)
+        if command and command.group(1) in programs:
+            screen = []
+            for j in range(i + 1, len(doc.lines)):
+                if not doc.lines[j].startswith("    "):
+                    break
+                screen.append((j, doc.lines[j][4:]))
+            yield ("session", i, command.group(1), screen, "$")
+        elif line.startswith("|") and not re.fullmatch(r"[-:| ]+", line):
             cells = line.strip().strip("|").split("|")
-            if re.fullmatch(r"[-:| ]+", line):
-                continue
             for k, cell in enumerate(cells):
                 for text in re.findall(r"`([^`]+)`", cell):
-                    if program and k == len(cells) - 1 and table_row > 1:
+                    if program and k == len(cells) - 1:
                         yield ("result", i, text, program)
                     else:
                         yield ("quote", i, text, None)
-            continue
-        table_row = 0
-        if prose:
-            paragraph.append((i, line))
 
 
 def mdoc_parts(doc, programs):
@@ -275,6 +267,7 @@ class Programs:
 
     def __init__(self, paths, launcher, crlf):
         self.paths, self.launcher, self.crlf = paths, launcher, crlf
+        self.texts = {}
 
     def text(self, data, what):
         """What a program wrote, as text, its line ends as "\\n"."""
@@ -301,19 +294,23 @@ class Programs:
         """Every text that the program writes on its ANSWERS."""
         if program not in ANSWERS:
             raise SystemExit(f"documents.py has no ANSWERS for {program}")
-        texts = []
-        for answers in ANSWERS[program]:
-            out, err, _ = self.run(program, answers)
-            texts += [out, err]
-        with open("/dev/full", "wb") as full:
-            texts.append(self.run(program, ANSWERS[program][0], full)[1])
-        return texts
+        if program not in self.texts:
+            texts = []
+            for answers in ANSWERS[program]:
+                out, err, _ = self.run(program, answers)
+                texts += [out, err]
+            with open("/dev/full", "wb") as full:
+                texts.append(self.run(program, ANSWERS[program][0], full)[1])
+            self.texts[program] = texts
+        return self.texts[program]
 
     def screen(self, program, lines, shell):
-        """The screen of a run answered as the lines shown, all but the
-        last of which are a prompt and its answer: the program is run
-        once on no answer, then on one more each time, and what it writes
-        before it stops for want of the next answer is its prompt."""
+        """The screen of a run answered as the lines shown, each a prompt
+        and its answer until the program has written its result: it is
+        run once on no answer, then on one more each time, and what it
+        writes before it stops for want of the next answer is its prompt.
+        The screen ends as the shell shows a result without a line end:
+        "$" on its line, or cmd's prompt on the next."""
         screen, before, answers = "", "", []
         for i in range(len(lines)):
             out, _, status = self.run(program, answers)
@@ -350,11 +347,12 @@ def words(text, programs):
             } - parts
 
 
-def dialogue(source, paths, launcher, crlf):
-    programs = list(paths)
-    run = Programs(paths, launcher, crlf)
+def dialogue(source, run):
+    """The stale places of the documents' dialogue, how many places were
+    checked, and the programs whose sessions the documents show."""
+    programs = list(run.paths)
     written = {program: run.written(program) for program in programs}
-    stale = []
+    stale, sessions = [], set()
     parts = [(doc, part) for doc in documents(source, programs)
              for part in PARTS[doc.kind](doc, programs)]
 
@@ -380,25 +378,22 @@ def dialogue(source, paths, launcher, crlf):
         if kind == "session":
             program, screen, shell = part[2], part[3], part[4]
             lines = [text for _, text in screen]
-            # cmd shows its prompt on the line after a result without a
-            # line end; the shell, on the result's line.
-            asked = lines[:-1] if shell != "$" and lines[-1:] == [shell] \
-                else lines
-            actual = run.screen(program, asked, shell) if asked else []
+            actual = run.screen(program, lines, shell) if lines else []
             for k in range(max(len(lines), len(actual))):
                 if k >= len(actual):
                     stale.append(f"{doc.at(screen[k][0])}: the session shows "
                                  f"{shown(lines[k])}, which {program} never "
                                  "writes")
                 elif k >= len(lines):
-                    stale.append(f"{doc.at(screen[-1][0] if screen else index)}"
-                                 f": the session ends where {program} goes "
-                                 f"on with {shown(actual[k])}")
+                    stale.append(f"{doc.at(screen[-1][0])}: the session "
+                                 f"ends where {program} goes on with "
+                                 f"{shown(actual[k])}")
                 elif lines[k] != actual[k]:
                     stale.append(f"{doc.at(screen[k][0])}: the session shows "
                                  f"{shown(lines[k])} where {program} writes "
                                  f"{shown(actual[k])}")
             checked += 1
+            sessions.add(program)
             continue
         text, program = part[2], part[3]
         if kind == "result":
@@ -412,19 +407,17 @@ def dialogue(source, paths, launcher, crlf):
                 stale.append(f"{doc.at(index)}: {shown(text)} is not what "
                              "any program writes")
             checked += 1
-    for line in stale:
-        print(line)
-    print(f"{checked} sessions, results and quotes of the dialogue "
-          f"checked, {len(stale)} stale")
-    return 1 if stale else 0
+    return stale, checked, sessions
 
 
 def counts(doc):
     """Each number of programs that the document states, with its line."""
     numbers, nouns = NUMBERS[doc.language]
     text = "\n".join(doc.lines)
-    pattern = (r"\b(" + "|".join(numbers) + r")\b((?:\s+\S+?){0,4}?)\s+("
-               + nouns + ")")
+    # What follows the number is looked ahead at, so that a number
+    # between it and the noun is read too.
+    pattern = (r"\b(" + "|".join(numbers) + r")\b(?=((?:\s+\S+?){0,4}?)\s+("
+               + nouns + "))")
     for match in re.finditer(pattern, text, re.IGNORECASE):
         between = re.findall(r"\S+", match.group(2))
         # A word that ends a sentence, or ties the number to another
@@ -435,7 +428,8 @@ def counts(doc):
         number = match.group(1).casefold()
         value = next(n for n, word in enumerate(numbers, 1)
                      if number in word.split("|"))
-        yield text.count("\n", 0, match.start()), match.group(0), value
+        said = " ".join([match.group(1)] + between + [match.group(3)])
+        yield text.count("\n", 0, match.start()), said, value
 
 
 def see_also(doc):
@@ -450,6 +444,8 @@ def see_also(doc):
 
 
 def listing(source, programs):
+    """The stale places of what the documents count and list of the
+    programs, and how many places were checked."""
     stale, checked = [], 0
     for doc in documents(source, programs):
         found = []  # (index, what is wrong), index -1 for the whole
@@ -467,7 +463,7 @@ def listing(source, programs):
         for i, said, value in counts(doc):
             checked += 1
             if value != len(programs):
-                found.append((i, f"\"{' '.join(said.split())}\" counts "
+                found.append((i, f"\"{said}\" counts "
                               f"{value} programs of {len(programs)}"))
         if doc.kind == "mdoc":
             named = see_also(doc)
@@ -478,28 +474,33 @@ def listing(source, programs):
                         found.append((-1, f"SEE ALSO names no {program}"))
         stale += [f"{doc.at(i) if i >= 0 else doc.path}: {what}"
                   for i, what in sorted(found, key=lambda f: f[0])]
-    for line in stale:
-        print(line)
-    print(f"{checked} counts and lists of the programs checked, "
-          f"{len(stale)} stale")
-    return 1 if stale else 0
+    return stale, checked
 
 
 def main(argv):
-    if len(argv) < 3:
-        sys.exit(USAGE)
-    mode, source = argv[1], argv[2]
-    if mode == "dialogue" and len(argv) >= 5:
+    if len(argv) >= 5 and argv[1] == "dialogue":
         rest = argv[4:]
         launcher = []
         if "--" in rest:
             launcher = rest[rest.index("--") + 1:]
             rest = rest[:rest.index("--")]
         paths = dict(arg.split("=", 1) for arg in rest)
-        return dialogue(source, paths, launcher, argv[3] == "1")
-    if mode == "programs" and len(argv) >= 4:
-        return listing(source, argv[3:])
-    sys.exit(USAGE)
+        stale, checked, sessions = dialogue(
+            argv[2], Programs(paths, launcher, argv[3] == "1"))
+        # A session that the documents no longer show where this reads
+        # them would leave its program's dialogue unchecked.
+        stale += [f"no document shows a session of {program}"
+                  for program in paths if program not in sessions]
+        what = "sessions, results and quotes of the dialogue"
+    elif len(argv) >= 4 and argv[1] == "programs":
+        stale, checked = listing(argv[2], argv[3:])
+        what = "counts and lists of the programs"
+    else:
+        sys.exit(USAGE)
+    for line in stale:
+        print(line)
+    print(f"{checked} {what} checked, {len(stale)} stale")
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
