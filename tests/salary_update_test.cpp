@@ -108,6 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Names, SalaryUpdate, testing::Values(
     Case{std::string(50, 'n') + "\n1\n800\n", novo("720.00"), "Name50"},
     Case{std::string(51, 'n') + "\n1\n800\n", novo("720.00"), "Name51"},
     Case{std::string(51, '7') + "\n1\n800\n", novo("720.00"), "Digits51"},
+    // Every white space ends the rest of a long name, as it ends a short one.
+    Case{std::string(51, 'n') + "\v1\n800\n", novo("720.00"),
+        "Name51VerticalTab"},
+    Case{std::string(51, 'n') + "\f1\n800\n", novo("720.00"),
+        "Name51FormFeed"},
+    Case{std::string(51, 'n') + "\r1\n800\n", novo("720.00"),
+        "Name51CarriageReturn"},
     Case{std::string(100000, 'n') + "\n0\n800\n", novo("760.00"),
         "Name100000"},
     Case{"Jo\xE3o\n1\n800\n", novo("720.00")},
