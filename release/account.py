@@ -612,6 +612,24 @@ def write_notices(a, rows):
             "\r\n", "\n").replace("\n", "\r\n"))
 
 
+def debian_release(path="/etc/os-release"):
+    """The Debian that this machine is, which an archive's README names as
+    the one to relink its programs on: its number, or its codename where
+    it has none yet (testing)."""
+    fields = {}
+    for line in read(path).splitlines():
+        name, equals, value = line.partition("=")
+        if equals:
+            fields[name.strip()] = value.strip().strip("\"'")
+    if fields.get("ID") != "debian":
+        raise Failure(f"{path} names no Debian, whose packages an archive's "
+                      "README names")
+    release = fields.get("VERSION_ID") or fields.get("VERSION_CODENAME")
+    if not release:
+        raise Failure(f"{path} names no release of Debian")
+    return release
+
+
 def relinking(a, rows):
     """What an archive's README says of linking its programs again with a
     changed C library: the files of it that their links read."""
@@ -648,7 +666,7 @@ def relinking(a, rows):
             "C_LIBRARY_FILES": "  " + " ".join(files) + "\n",
             "C_LIBRARY_SCRIPTS": notes,
             "RELINK_PACKAGES": needs, "RELINK_PRESET": a.relink_preset,
-            "RELINKED": a.relink_folder}
+            "RELINKED": a.relink_folder, "DEBIAN_RELEASE": debian_release()}
 
 
 # The SBOM, in SPDX 2.3's JSON form.

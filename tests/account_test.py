@@ -231,6 +231,29 @@ class Notices(unittest.TestCase):
                       "(libc6-dev:arm64 once \"dpkg --add-architecture "
                       "arm64\" and \"apt-get\nupdate\" have run)\n", readme)
 
+    def test_relinking_names_the_debian_of_this_machine(self):
+        folder = fresh("os-release")
+        # Each case: what it is, its /etc/os-release, the release that it
+        # names, or what the refusal of it says.
+        cases = [
+            ("Debian 12", 'PRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\n'
+             'VERSION_ID="12"\nVERSION_CODENAME=bookworm\nID=debian\n',
+             "12", None),
+            ("Debian testing", 'PRETTY_NAME="Debian GNU/Linux trixie/sid"\n'
+             "VERSION_CODENAME=trixie\nID=debian\n", "trixie", None),
+            ("Ubuntu", 'VERSION_ID="24.04"\nID=ubuntu\nID_LIKE=debian\n',
+             None, "names no Debian"),
+            ("no release", "ID=debian\n", None, "names no release of Debian"),
+        ]
+        for case, text, release, refusal in cases:
+            with self.subTest(case):
+                path = make(os.path.join(folder, case), text)
+                if release:
+                    self.assertEqual(account.debian_release(path), release)
+                else:
+                    with self.assertRaisesRegex(account.Failure, refusal):
+                        account.debian_release(path)
+
     def test_for_windows_are_one_text_for_notepad(self):
         folder = fresh("windows-notices")
         account.write_notices(self.arguments(folder, "windows"),
