@@ -48,6 +48,12 @@ try:
 except ImportError:
     sys.exit("account.py: Python's module debian, which reads the licence "
              "table, is missing: apt-get install python3-debian")
+try:
+    import license_expression
+except ImportError:
+    sys.exit("account.py: Python's module license_expression, which reads "
+             "the licence table's expressions, is missing: apt-get install "
+             "python3-license-expression")
 
 
 class Failure(Exception):
@@ -66,6 +72,10 @@ MEMBERS = "Archive member included to satisfy reference by file (symbol)"
 COLUMNS = ("program", "use", "input", "members", "package", "architecture",
            "version", "source", "source_version", "licence")
 LICENCE_REF = r"LicenseRef-[A-Za-z0-9.-]+"
+# SPDX's lists of licences and exceptions, as Debian's
+# node-spdx-license-ids and node-spdx-exceptions hold them.
+SPDX_LICENCES = "/usr/share/nodejs/spdx-license-ids/index.json"
+SPDX_EXCEPTIONS = "/usr/share/nodejs/spdx-exceptions/index.json"
 # Sources of glibc's tree that a generator turns into the C it compiles,
 # under terms of the generator's own: Bison's and flex's.
 GRAMMARS = (".y", ".l")
@@ -239,63 +249,120 @@ def told_apart(path, taken):
     return found
 
 
+def paragraphs(path):
+    """The rows of a table of deb822's form, each with the line, from 1,
+    of each of its fields: [(row, {field: line})]."""
+    text = read(path)
+    # deb822 passes over a line that is no field, and keeps the last of a
+    # field given twice in a row: neither may be there.
+    fields = [{}]
+    for number, line in enumerate(text.splitlines(), 1):
+        if not re.match(r"(#|[^\s:]+:|\s+\S|\s*$)", line):
+            raise Failure(f"{path}:{number}: no field, comment or "
+                          f"continuation: {line}")
+        field = re.match(r"([^\s:#][^\s:]*):", line)
+        if not line.strip():
+            if fields[-1]:
+                fields.append({})
+        elif field and field[1].lower() in map(str.lower, fields[-1]):
+            raise Failure(f"{path}:{number}: {field[1]} twice in a row")
+        elif field:
+            fields[-1][field[1]] = number
+    rows = deb822.Deb822.iter_paragraphs(text.splitlines(), use_apt_pkg=False)
+    return list(zip(rows, [found for found in fields if found], strict=True))
+
+
+def spdx_licensing():
+    """A reader of licence expressions that knows SPDX's licences and
+    exceptions, as Debian's packages of SPDX's lists hold them."""
+    symbols = []
+    for path, exception in ((SPDX_LICENCES, False), (SPDX_EXCEPTIONS, True)):
+        try:
+            with open(path, encoding="utf-8") as f:
+                symbols += [license_expression.LicenseSymbol(
+                    key, is_exception=exception) for key in json.load(f)]
+        except OSError as error:
+            raise Failure(f"{path}: {error.strerror}: apt-get install "
+                          f"{path.split('/')[4]}") from None
+    return license_expression.Licensing(symbols)
+
+
 class Table:
     """The licence table: a row names Debian binary packages, the parts of
     them that it covers, their licence, and the notice that they add to
     the package's own; and the text of each LicenseRef- that rows name,
     in licence-texts/ beside the table, as are the notices."""
 
-    FIELDS = {"Package", "Takes", "License", "Notice"}
+    FIELDS = ("Package", "Takes", "License", "Notice")
 
     def __init__(self, path):
         self.path, self.rows, self.texts = path, [], {}
-        text = read(path)
-        folder = os.path.join(os.path.dirname(path), "licence-texts")
-        # deb822 passes over a line that is no field, and keeps the last
-        # of a field given twice in a row: neither may be there.
-        fields = set()
-        for number, line in enumerate(text.splitlines(), 1):
-            if not re.match(r"(#|[^\s:]+:|\s+\S|\s*$)", line):
-                raise Failure(f"{path}:{number}: no field, comment or "
-                              f"continuation: {line}")
-            field = re.match(r"([^\s:#][^\s:]*):", line)
-            if not line.strip():
-                fields = set()
-            elif field and field[1].lower() in fields:
-                raise Failure(f"{path}:{number}: {field[1]} twice in a row")
-            elif field:
-                fields.add(field[1].lower())
-        for number, row in enumerate(deb822.Deb822.iter_paragraphs(
-                text.splitlines(), use_apt_pkg=False), 1):
-            if set(row) - self.FIELDS or not {"Package", "License"} <= set(row):
-                raise Failure(f"{path}: row {number} has not the fields "
-                              "Package, License and at most Takes and "
-                              f"Notice: {', '.join(row)}")
-            for takes in row.get("Takes", "*").split():
-                _, bracket, inner = takes.partition("(")
-                if bracket and not inner.endswith(")"):
-                    raise Failure(f"{path}: row {number} takes {takes}, "
-                                  "whose member does not end with \")\"")
-                if inner.startswith("re:"):
-                    try:
-                        re.compile(inner[3:-1])
-                    except re.error as error:
-                        raise Failure(f"{path}: row {number} takes {takes}, "
-                                      f"whose expression fails: {error}"
-                                      ) from None
-            notice = row.get("Notice")
-            if notice:
-                notice = os.path.join(folder, notice)
-                read(notice)
-            self.rows.append({"packages": row["Package"].split(),
-                              "takes": row.get("Takes", "*").split(),
-                              "licence": " ".join(row["License"].split()),
-                              "notice": notice})
+        self.folder = os.path.join(os.path.dirname(path), "licence-texts")
+        self.licensing = spdx_licensing()
+        for row, lines in paragraphs(path):
+            self.check(row, lines)
+            self.load(row, lines)
         if not self.rows:
             raise Failure(f"{path} has no row")
-        for ref in sorted({ref for row in self.rows
-                           for ref in re.findall(LICENCE_REF, row["licence"])}):
-            self.texts[ref] = read(os.path.join(folder, ref + ".txt"))
+
+    def check(self, row, lines):
+        """Refuses a row that the account would read otherwise than its
+        writer meant, at the line of the field at fault."""
+        first = min(lines.values())
+        if "Package" not in row:
+            raise Failure(f"{self.path}:{first}: the row names no Package")
+
+        def fault(field, cause):
+            return Failure(f"{self.path}:{lines.get(field, first)}: "
+                           f"{' '.join(row['Package'].split())}: {cause}")
+
+        for field in row:
+            if field not in self.FIELDS:
+                raise fault(field, f"{field} is no field of the table: "
+                            f"{', '.join(self.FIELDS)}")
+        if "License" not in row:
+            raise fault("Package", "the row has no License")
+        for takes in row.get("Takes", "*").split():
+            _, bracket, inner = takes.partition("(")
+            if bracket and not inner.endswith(")"):
+                raise fault("Takes", f"{takes}'s member does not end "
+                            "with \")\"")
+            if inner.startswith("re:"):
+                try:
+                    re.compile(inner[3:-1])
+                except re.error as error:
+                    raise fault("Takes", f"{takes}'s expression fails: "
+                                f"{error}") from None
+        licence = " ".join(row["License"].split())
+        try:
+            parsed = self.licensing.parse(licence, strict=True)
+        except license_expression.ExpressionError as error:
+            raise fault("License", f"{licence}: {error}") from None
+        for key in self.licensing.unknown_license_keys(parsed):
+            if not re.fullmatch(LICENCE_REF, key):
+                raise fault("License", f"{key} is no SPDX licence")
+            if not os.path.isfile(os.path.join(self.folder, key + ".txt")):
+                raise fault("License", f"{key} has no text, "
+                            f"licence-texts/{key}.txt")
+        if str(parsed) != licence:
+            raise fault("License", f"{licence} is {parsed} in SPDX's form")
+        notice = row.get("Notice")
+        if notice is not None and not os.path.isfile(
+                os.path.join(self.folder, notice)):
+            raise fault("Notice", f"its notice, licence-texts/{notice}, "
+                        "is missing")
+
+    def load(self, row, lines):
+        """A row as the account reads it, with the texts that it names."""
+        notice = row.get("Notice")
+        licence = " ".join(row["License"].split())
+        for ref in re.findall(LICENCE_REF, licence):
+            if ref not in self.texts:
+                self.texts[ref] = read(os.path.join(self.folder, ref + ".txt"))
+        self.rows.append({
+            "line": min(lines.values()), "packages": row["Package"].split(),
+            "takes": row.get("Takes", "*").split(), "licence": licence,
+            "notice": os.path.join(self.folder, notice) if notice else None})
 
     def rows_for(self, package, name="*", member=None):
         """The rows that cover a part of a package: the whole package, an
