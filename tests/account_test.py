@@ -427,9 +427,12 @@ class Table(unittest.TestCase):
                 ("floatsitf.o", True), ("extendsfdf2.o", True),
                 ("_powitf2.o", False), ("sfp-exceptions.o", False),
                 ("_muldi3.o", False), ("_arm_addsubdf3.o", False)]:
-            with self.subTest(member):
-                self.assertEqual(LGPL in [r["licence"] for r in rows.rows_for(
-                    "libgcc-12-dev", "libgcc.a", member)], soft_fp)
+            # Debian's GCC, and mingw-w64's.
+            for package in ("libgcc-12-dev", "gcc-mingw-w64-i686-win32"):
+                with self.subTest(member=member, package=package):
+                    self.assertEqual(LGPL in [
+                        r["licence"] for r in rows.rows_for(
+                            package, "libgcc.a", member)], soft_fp)
 
 
 class Copyright(unittest.TestCase):
