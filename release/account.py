@@ -33,6 +33,7 @@ import io
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tarfile
@@ -615,7 +616,9 @@ def third_party(rows, suffix):
                                   names.items()))
                 if having != set(programs):
                     line += ", which " + listed(
-                        p + suffix for p in sorted(having)) + " alone carries,"
+                        p + suffix for p in sorted(having)) + (
+                        " alone carry," if len(having) > 1 else
+                        " alone carries,")
                 line += " also under" if whole else " under"
             lines.append(textwrap.fill(
                 f"{line} {covering['licence']}", 72, initial_indent="    ",
@@ -633,29 +636,35 @@ def fill(template, values):
     return re.sub(r"@([A-Z_]+)@", lambda match: values[match[1]], text)
 
 
-def write_notices(a, rows):
-    """The notices of a package and its README, into a.output."""
-    out = a.output
-    libraries = carried(rows)
-    suffix = ".exe" if a.kind == "windows" else ""
-    values = {"PACKAGE_TOP": a.top, "DOCDIR": a.docdir,
-              "SOURCE_TARBALL": a.source_tarball,
-              "SOURCE_FOLDER": a.source_folder,
-              "THIRD_PARTY": third_party(rows, suffix)}
-    if a.kind == "linux":
-        values.update(relinking(a, rows))
-        for library in libraries:
-            for path in notice_files(library["package"], rows):
-                with open(path, "rb") as f:
-                    write(os.path.join(out, a.docdir, "third-party",
-                                       library["package"],
-                                       os.path.basename(path)), f.read())
-        write(os.path.join(out, "README.txt"), fill(a.template, values))
-        return
+def readme_values(a, rows, suffix):
+    """What the README of either kind says, whose programs end in suffix."""
+    return {"PACKAGE_TOP": a.top, "DOCDIR": a.docdir,
+            "SOURCE_TARBALL": a.source_tarball,
+            "SOURCE_FOLDER": a.source_folder,
+            "THIRD_PARTY": third_party(rows, suffix)}
+
+
+def write_linux_notices(a, rows):
+    """An archive's notices, a folder of each package's files beside its
+    copyright file, and its README, into a.output."""
+    values = dict(readme_values(a, rows, ""), **relinking(a, rows))
+    for library in carried(rows):
+        for path in notice_files(library["package"], rows):
+            with open(path, "rb") as f:
+                write(os.path.join(a.output, a.docdir, "third-party",
+                                   library["package"],
+                                   os.path.basename(path)), f.read())
+    write(os.path.join(a.output, "README.txt"), fill(a.template, values))
+
+
+def write_windows_notices(a, rows):
+    """A zip's notices, one text of them all, its README and its licence,
+    into a.output."""
+    values = readme_values(a, rows, ".exe")
     rule = "=" * 72
     notices = (f"The code of other projects in the programs of {a.top}, "
                "and its notices\n\n")
-    for library in libraries:
+    for library in carried(rows):
         notices += (f"{rule}\n{library['package']} {library['version']}, from "
                     f"Debian's {library['source']}\n{library['licence']}\n"
                     f"{rule}\n")
@@ -672,11 +681,15 @@ def write_notices(a, rows):
     texts = {"README.txt": fill(a.template, values),
              "THIRD-PARTY-NOTICES.txt": notices, "LICENSE.txt": read(a.license)}
     for name, text in texts.items():
-        write(os.path.join(out, "texts", name), text)
+        write(os.path.join(a.output, "texts", name), text)
         # As Notepad shows it right since Windows 7: UTF-8 with a
         # byte-order mark, and CR LF line ends.
-        write(os.path.join(out, name), "\ufeff" + text.replace(
+        write(os.path.join(a.output, name), "\ufeff" + text.replace(
             "\r\n", "\n").replace("\n", "\r\n"))
+
+
+WRITE_NOTICES = {"linux": write_linux_notices,
+                 "windows": write_windows_notices}
 
 
 def debian_release(path="/etc/os-release"):
@@ -1268,7 +1281,7 @@ def arguments(argv):
         for name in ("--output", "--build", "--compiler", "--licences"):
             command.add_argument(name, required=True)
         command.add_argument("links", nargs="+", metavar="PROGRAM=MAP")
-    notices.add_argument("--kind", choices=("linux", "windows"),
+    notices.add_argument("--kind", choices=sorted(WRITE_NOTICES),
                          required=True)
     for name in ("--template", "--top", "--docdir", "--source-tarball",
                  "--source-folder"):
@@ -1304,12 +1317,8 @@ def main(argv):
         return write_record(a.output, rows)
     # Written whole each time, so that nothing of an earlier link stays.
     if os.path.isdir(a.output):
-        for top, folders, names in os.walk(a.output, topdown=False):
-            for name in names:
-                os.remove(os.path.join(top, name))
-            for name in folders:
-                os.rmdir(os.path.join(top, name))
-    write_notices(a, rows)
+        shutil.rmtree(a.output)
+    WRITE_NOTICES[a.kind](a, rows)
     # Last: the build takes it for the mark that the rest is written.
     write_record(os.path.join(a.output, "link-record"), rows)
 

@@ -165,6 +165,54 @@ class Record(unittest.TestCase):
                           for row in rows])
 
 
+    # Each case: a line that no record holds, and why.
+    NO_ROWS = [
+        ("a use that is none of the record's",
+         "prog\tmembr\t/x/libc.a\ta.o\tlibc6-dev\tamd64\t2.36-1\tglibc\t"
+         "2.36-1\tLGPL-2.1-or-later"),
+        ("a cell too few",
+         "prog\tmember\t/x/libc.a\ta.o\tlibc6-dev\tamd64\t2.36-1\tglibc\t"
+         "2.36-1"),
+        ("a cell too many",
+         "prog\tmember\t/x/libc.a\ta.o\tlibc6-dev\tamd64\t2.36-1\tglibc\t"
+         "2.36-1\tLGPL-2.1-or-later\t-"),
+    ]
+
+    def test_reads_no_row_that_no_record_holds(self):
+        folder = fresh("no-record")
+        for case, line in self.NO_ROWS:
+            with self.subTest(case):
+                path = make(os.path.join(folder, "record"),
+                            f"# {chr(9).join(account.COLUMNS)}\n{line}\n")
+                with self.assertRaises(account.Failure) as raised:
+                    account.read_record(path)
+                self.assertEqual(str(raised.exception),
+                                 f"{path}: no row of a record: {line}")
+
+
+class Conjunction(unittest.TestCase):
+    # Each case: the expressions joined, and what they come to.
+    CASES = [
+        ("an expression of OR, parenthesized",
+         ["MIT OR Apache-2.0", LGPL], f"(MIT OR Apache-2.0) AND {LGPL}"),
+        ("one that is already", ["(MIT OR Apache-2.0)", "MIT"],
+         "(MIT OR Apache-2.0) AND MIT"),
+        ("each term once", [f"{LGPL} AND MIT", f"MIT AND {LGPL}", LGPL],
+         f"{LGPL} AND MIT"),
+        ("an exception kept with its licence", [BISON, LGPL],
+         f"{BISON} AND {LGPL}"),
+        ("the terms within parentheses kept", [f"{LGPL} AND (MIT OR ISC)"],
+         f"{LGPL} AND (MIT OR ISC)"),
+        ("nothing asserted", ["NOASSERTION", "MIT", "NOASSERTION"], "MIT"),
+        ("nothing at all", [], "NOASSERTION"),
+    ]
+
+    def test_joins_expressions_by_and_each_term_once(self):
+        for case, expressions, joined in self.CASES:
+            with self.subTest(case):
+                self.assertEqual(account.conjunction(expressions), joined)
+
+
 class Notices(unittest.TestCase):
     def test_ship_the_copyright_file_each_gnu_licence_and_each_notice(self):
         folder = fresh("notices")
@@ -181,6 +229,22 @@ class Notices(unittest.TestCase):
   libc6-dev 2.36-1, from Debian's glibc:
     all that the programs take of it is under LGPL-2.1-or-later;
     crt1.o, which prog.exe alone carries, also under LicenseRef-Fixture;
+    libc.a's gram.o, which prog.exe alone carries, also under
+      GPL-3.0-or-later WITH Bison-exception-2.2
+  {LIBGCC} 12.2.0-14, from Debian's gcc-12:
+    all that the programs take of it is under GPL-3.0-or-later WITH
+      GCC-exception-3.1
+""")
+
+    def test_readme_says_which_programs_alone_carry_a_part(self):
+        inputs = dict(INPUTS, third=[("/x/crt1.o", "object", ()),
+                                     ("/x/crtbeginS.o", "object", ())])
+        rows = record_rows(fresh("third-party-two"), inputs)
+        self.assertEqual(account.third_party(rows, ".exe"), f"""\
+  libc6-dev 2.36-1, from Debian's glibc:
+    all that the programs take of it is under LGPL-2.1-or-later;
+    crt1.o, which prog.exe and third.exe alone carry, also under
+      LicenseRef-Fixture;
     libc.a's gram.o, which prog.exe alone carries, also under
       GPL-3.0-or-later WITH Bison-exception-2.2
   {LIBGCC} 12.2.0-14, from Debian's gcc-12:
@@ -210,8 +274,8 @@ class Notices(unittest.TestCase):
 
     def test_for_linux_are_a_folder_a_package_and_the_readme(self):
         folder = fresh("linux-notices")
-        account.write_notices(self.arguments(folder, "linux"),
-                              record_rows(folder))
+        account.write_linux_notices(self.arguments(folder, "linux"),
+                                    record_rows(folder))
         out = os.path.join(folder, "out")
         found = sorted(os.path.relpath(os.path.join(top, name), out)
                        for top, _, names in os.walk(out) for name in names)
@@ -254,10 +318,43 @@ class Notices(unittest.TestCase):
                     with self.assertRaisesRegex(account.Failure, refusal):
                         account.debian_release(path)
 
+    def test_are_written_whole_from_a_link_and_its_record_last(self):
+        folder = fresh("notices-command")
+        options = self.arguments(folder, "linux")
+        licences = table(folder)
+        crti = subprocess.run(["gcc", "-print-file-name=crti.o"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+        link_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti}\n")
+        stale = make(os.path.join(options.output, "old", "stale.txt"), "")
+        subprocess.run(
+            ["/usr/bin/python3", "-B", ACCOUNT, "notices", "--output",
+             options.output, "--build", folder, "--compiler",
+             shutil.which("g++"), "--licences", licences, "--kind", "linux",
+             "--template", options.template, "--top", "t", "--docdir", "d",
+             "--source-tarball", "s", "--source-folder", "f",
+             "--relink-preset", "p", "--relink-folder", "r",
+             "--relink-packages", "g++", f"prog={link_map}"], check=True)
+        self.assertFalse(os.path.exists(stale))
+        found = sorted(os.path.relpath(os.path.join(top, name), options.output)
+                       for top, _, names in os.walk(options.output)
+                       for name in names)
+        self.assertEqual(found, ["README.txt", "d/third-party/libc6-dev/"
+                                 "LGPL-2.1", "d/third-party/libc6-dev/"
+                                 "copyright", "link-record"])
+        rows = account.read_record(os.path.join(options.output,
+                                                "link-record"))
+        self.assertEqual([(r["program"], r["use"], r["input"], r["package"],
+                           r["licence"]) for r in rows],
+                         [("prog", "object", os.path.normpath(crti),
+                           "libc6-dev", LGPL),
+                          ("-", "compiler", os.path.realpath(
+                              shutil.which("g++")), rows[-1]["package"],
+                           "GPL-3.0-or-later")])
+
     def test_for_windows_are_one_text_for_notepad(self):
         folder = fresh("windows-notices")
-        account.write_notices(self.arguments(folder, "windows"),
-                              record_rows(folder))
+        account.write_windows_notices(self.arguments(folder, "windows"),
+                                      record_rows(folder))
         with open(os.path.join(folder, "out", "THIRD-PARTY-NOTICES.txt"),
                   "rb") as f:
             notices = f.read()
@@ -277,7 +374,7 @@ class Notices(unittest.TestCase):
         folder = fresh("windows-signed-notices")
         options = self.arguments(folder, "windows")
         options.publisher = "Fix Team"
-        account.write_notices(options, record_rows(folder))
+        account.write_windows_notices(options, record_rows(folder))
         with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
             self.assertTrue(f.read().endswith("\nFix Team\nmark\n"))
 
@@ -365,7 +462,8 @@ class Table(unittest.TestCase):
              (10, ["libc6-dev"], ["crt1.o"], "LicenseRef-Fixture", None),
              (14, ["libgcc-[0-9]*-dev"], ["*"], RUNTIME, None),
              (17, ["g++-[0-9]*"], ["*"], "GPL-3.0-or-later", None),
-             (20, ["glibc"], ["*"], f"{LGPL} AND GPL-2.0-or-later", None)])
+             (20, ["glibc", "glibc-source"], ["*"],
+              f"{LGPL} AND GPL-2.0-or-later", None)])
 
     # Each case: a part of a package, and the licences of the fixture's
     # rows that cover it.
@@ -1090,6 +1188,8 @@ class Failures(unittest.TestCase):
                 "--c-library", "2.36"]
         bad_table = make(os.path.join(folder, "bad", "licenses"),
                          "Package: a\nLicense MIT\n")
+        bad_licence = make(os.path.join(folder, "bad-licence", "licenses"),
+                           "Package: libc6-dev\nLicense: LGPL-9.9\n")
         cases = [
             ([], "the following arguments are required: command"),
             (["frob"], "invalid choice: 'frob'"),
@@ -1103,6 +1203,8 @@ class Failures(unittest.TestCase):
              "No such file or directory"),
             (["record", "--output", "r", *link[:-1], bad_table, "p=m"],
              "no field, comment or continuation"),
+            (["record", "--output", "r", *link[:-1], bad_licence, "p=m"],
+             f"{bad_licence}:2: libc6-dev: LGPL-9.9 is no SPDX licence"),
             (["record", "--output", "r", *link, "prog"],
              "prog is no PROGRAM=MAP"),
             (["record", "--output", "r", *link, "prog=" + folder + "/gone"],
