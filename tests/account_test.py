@@ -132,6 +132,10 @@ RECORD = [
 ]
 
 
+RECORD_ROW = dict(zip(account.COLUMNS, ("prog", "object", "/x/crt1.o", "-",
+                                         *GLIBC.values(), LGPL)), table=[])
+
+
 def record_rows(folder, inputs=INPUTS):
     return account.make_record(inputs, "/x/g++", account.Table(table(folder)),
                                HOLDERS, DESCRIBED)
@@ -164,6 +168,34 @@ class Record(unittest.TestCase):
                          [{c: row[c] for c in account.COLUMNS}
                           for row in rows])
 
+
+    def test_gives_members_under_other_rows_rows_of_their_own(self):
+        folder = fresh("record-two-rows")
+        inputs = {"prog": [("/x/libc.a", "member", ("gram.o", "lex.o"))]}
+        rows = account.make_record(inputs, "/x/g++", account.Table(table(
+            folder, TABLE + "\nPackage: libc6-dev\nTakes: libc.a(lex.o)\n"
+            "License: MIT\n")), HOLDERS, DESCRIBED)
+        self.assertEqual([(r["members"], r["licence"]) for r in rows[:-1]],
+                         [("gram.o", f"{LGPL} AND {BISON}"),
+                          ("lex.o", f"{LGPL} AND MIT")])
+
+    # Each case: an input that no record can hold, and what it says.
+    UNHELD = [
+        ("a member with a blank", ("/x/libc.a", "member", ("a (2).o",)),
+         "no record can hold 'libc.a(a (2).o)'"),
+        ("a tab in a path", ("/x/a\tb/crt1.o", "object", ()),
+         "no record can hold 'crt1.o'"),
+    ]
+
+    def test_stops_on_what_no_record_can_hold(self):
+        for case, found, message in self.UNHELD:
+            with self.subTest(case):
+                with self.assertRaises(account.Failure) as raised:
+                    account.make_record(
+                        {"prog": [found]}, "/x/g++",
+                        account.Table(table(fresh("unheld"))),
+                        dict(HOLDERS, **{found[0]: "libc6-dev"}), DESCRIBED)
+                self.assertEqual(str(raised.exception), message)
 
     # Each case: a line that no record holds, and why.
     NO_ROWS = [
@@ -223,6 +255,14 @@ class Notices(unittest.TestCase):
                           os.path.join(folder, "licence-texts",
                                        "gram-notice.txt")])
 
+    def test_stop_on_a_notice_that_is_missing(self):
+        rows = [dict(RECORD_ROW, package="libfixture-dev", licence="MIT")]
+        with self.assertRaises(account.Failure) as raised:
+            account.notice_files("libfixture-dev", rows)
+        self.assertEqual(str(raised.exception),
+                         "/usr/share/doc/libfixture-dev/copyright, a notice "
+                         "of libfixture-dev, is missing")
+
     def test_readme_names_each_part_under_a_licence_of_its_own(self):
         rows = record_rows(fresh("third-party"))
         self.assertEqual(account.third_party(rows, ".exe"), f"""\
@@ -236,21 +276,76 @@ class Notices(unittest.TestCase):
       GCC-exception-3.1
 """)
 
-    def test_readme_says_which_programs_alone_carry_a_part(self):
-        inputs = dict(INPUTS, third=[("/x/crt1.o", "object", ()),
-                                     ("/x/crtbeginS.o", "object", ())])
-        rows = record_rows(fresh("third-party-two"), inputs)
-        self.assertEqual(account.third_party(rows, ".exe"), f"""\
+    # Each case: the programs' links, the table, and the README's lines
+    # on libc6-dev, which LIBGCC's follow.
+    CARRIERS = [
+        ("a part that two programs carry", dict(INPUTS, third=[
+            ("/x/crt1.o", "object", ()), ("/x/crtbeginS.o", "object", ())]),
+         TABLE, """\
   libc6-dev 2.36-1, from Debian's glibc:
     all that the programs take of it is under LGPL-2.1-or-later;
     crt1.o, which prog.exe and third.exe alone carry, also under
       LicenseRef-Fixture;
     libc.a's gram.o, which prog.exe alone carries, also under
       GPL-3.0-or-later WITH Bison-exception-2.2
+"""),
+        ("a part that every program carries", dict(INPUTS, other=[
+            ("/x/crt1.o", "object", ()), ("/x/crtbeginS.o", "object", ())]),
+         TABLE, """\
+  libc6-dev 2.36-1, from Debian's glibc:
+    all that the programs take of it is under LGPL-2.1-or-later;
+    crt1.o also under LicenseRef-Fixture;
+    libc.a's gram.o, which prog.exe alone carries, also under
+      GPL-3.0-or-later WITH Bison-exception-2.2
+"""),
+        ("a package that no row gives whole", {"prog": [
+            ("/x/crt1.o", "object", ()), ("/x/crtbeginS.o", "object", ()),
+            ("/x/libc.a", "member", ("gram.o",))]},
+         TABLE.replace("Package: libc6-dev\nLicense: LGPL-2.1-or-later\n",
+                       ""), """\
+  libc6-dev 2.36-1, from Debian's glibc:
+    crt1.o under LicenseRef-Fixture;
+    libc.a's gram.o under GPL-3.0-or-later WITH Bison-exception-2.2
+"""),
+    ]
+
+    def test_readme_says_which_programs_alone_carry_a_part(self):
+        for case, inputs, licences, lines in self.CARRIERS:
+            with self.subTest(case):
+                folder = fresh("third-party-carriers")
+                rows = account.make_record(
+                    inputs, "/x/g++", account.Table(table(folder, licences)),
+                    HOLDERS, DESCRIBED)
+                self.assertEqual(account.third_party(rows, ".exe"), lines + f"""\
   {LIBGCC} 12.2.0-14, from Debian's gcc-12:
     all that the programs take of it is under GPL-3.0-or-later WITH
       GCC-exception-3.1
 """)
+
+    def test_relinking_explains_a_linker_script_and_refuses_no_c_library(self):
+        folder = fresh("relinking")
+        script = make(os.path.join(folder, "libc.so"),
+                      "/* GNU ld script */\nGROUP ( /lib/x86_64-linux-gnu/"
+                      "libc.so.6 /usr/lib/x86_64-linux-gnu/libc_nonshared.a "
+                      ")\n")
+        rows = record_rows(folder) + [dict(RECORD_ROW, use="script",
+                                          input=script, licence="-")]
+        self.assertEqual(
+            account.relinking(self.arguments(folder, "linux"), rows)
+            ["C_LIBRARY_SCRIPTS"], """
+libc.so is a linker script that names libc.so.6 and libc_nonshared.a by
+their paths in /lib/x86_64-linux-gnu and /usr/lib/x86_64-linux-gnu: in
+the folder, make it name the folder's:
+
+  $ sed -i 's,/lib/x86_64-linux-gnu/,'"$GLIBC"'/,g' "$GLIBC/libc.so"
+  $ sed -i 's,/usr/lib/x86_64-linux-gnu/,'"$GLIBC"'/,g' "$GLIBC/libc.so"
+
+""")
+        with self.assertRaises(account.Failure) as raised:
+            account.relinking(self.arguments(folder, "linux"), [
+                r for r in rows if r["package"] != "libc6-dev"])
+        self.assertEqual(str(raised.exception),
+                         "the programs carry no one C library, glibc")
 
     def arguments(self, folder, kind, **more):
         template = make(os.path.join(folder, "template", "README.txt"),
@@ -387,7 +482,7 @@ class Table(unittest.TestCase):
          "@:2: no field, comment or continuation: License MIT"),
         ("a row without its licence", "Package: a\n",
          "@:1: a: the row has no License"),
-        ("a row without its packages", "# a\nLicense: MIT\n",
+        ("a row without its packages", "# a\nTakes: *\nLicense: MIT\n",
          "@:2: the row names no Package"),
         ("a field it does not know", "Package: a\nLicense: MIT\n"
          "Notices: gram-notice.txt\n", "@:3: a: Notices is no field of the "
@@ -482,10 +577,20 @@ class Table(unittest.TestCase):
          "x.o", [RUNTIME]),
         ("a package that only begins as one named", "libc6-dev-i386",
          "libc.a", "gram.o", []),
+        ("a member of an archive that a file's row names", "libc6-dev",
+         "crt1.o", "x.o", [LGPL]),
+        ("a member that an expression names", "libgcc-12-dev", "libgcc.a",
+         "subdf3.o", [RUNTIME, LGPL]),
+        ("a member that only begins as the expression", "libgcc-12-dev",
+         "libgcc.a", "subdf3.os", [RUNTIME]),
     ]
 
     def test_covers_a_part_by_its_package_file_and_member(self):
-        rows = account.Table(table(fresh("table-covers")))
+        rows = account.Table(table(fresh("table-covers"), TABLE + """
+Package: libgcc-[0-9]*-dev
+Takes: libgcc.a(re:(add|sub)[sd]f3\\.o)
+License: LGPL-2.1-or-later
+"""))
         for case, package, name, member, licences in self.COVERS:
             with self.subTest(case):
                 self.assertEqual([r["licence"] for r in rows.rows_for(
