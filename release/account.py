@@ -338,7 +338,8 @@ class Table:
         try:
             parsed = self.licensing.parse(licence, strict=True)
         except license_expression.ExpressionError as error:
-            raise fault("License", f"{licence}: {error}") from None
+            raise fault("License", f"{licence} is no SPDX expression: "
+                        f"{error}") from None
         for key in self.licensing.unknown_license_keys(parsed):
             if not re.fullmatch(LICENCE_REF, key):
                 raise fault("License", f"{key} is no SPDX licence")

@@ -519,22 +519,18 @@ class Table(unittest.TestCase):
          "@:2: a: mit is MIT in SPDX's form"),
         ("an operator in another case", "Package: a\nLicense: MIT and ISC\n",
          "@:2: a: MIT and ISC is MIT AND ISC in SPDX's form"),
+        # The rest of these is license_expression's, whose words are its
+        # versions' own.
         ("two licences without an operator", "Package: a\nLicense: MIT ISC\n",
-         "@:2: a: MIT ISC: Invalid symbols sequence such as (A B) for "
-         "token: \"ISC\" at position: 4"),
+         "@:2: a: MIT ISC is no SPDX expression: "),
         ("an operator without its licence", "Package: a\nLicense: MIT AND\n",
-         "@:2: a: MIT AND: AND requires two or more licenses as in: MIT AND "
-         "BSD"),
+         "@:2: a: MIT AND is no SPDX expression: "),
         ("an exception as a licence",
          "Package: a\nLicense: Bison-exception-2.2\n",
-         "@:2: a: Bison-exception-2.2: A license exception symbol can only "
-         "be used as an exception in a \"WITH exception\" statement. for "
-         "token: \"Bison-exception-2.2\""),
+         "@:2: a: Bison-exception-2.2 is no SPDX expression: "),
         ("a licence as an exception",
          "Package: a\nLicense: GPL-3.0-or-later WITH MIT\n",
-         "@:2: a: GPL-3.0-or-later WITH MIT: A plain license symbol cannot "
-         "be used as an exception in a \"WITH symbol\" statement. for "
-         "token: \"MIT\" at position: 22"),
+         "@:2: a: GPL-3.0-or-later WITH MIT is no SPDX expression: "),
     ]
 
     def test_refuses_what_it_cannot_read(self):
@@ -543,8 +539,13 @@ class Table(unittest.TestCase):
                 path = table(fresh("table-" + case.replace(" ", "-")), text)
                 with self.assertRaises(account.Failure) as raised:
                     account.Table(path)
-                self.assertEqual(str(raised.exception),
-                                 message.replace("@", path))
+                message = message.replace("@", path)
+                found = str(raised.exception)
+                if message.endswith(": "):
+                    self.assertTrue(found.startswith(message), found)
+                    self.assertGreater(len(found), len(message))
+                else:
+                    self.assertEqual(found, message)
 
     def test_reads_each_row_with_its_line(self):
         path = table(fresh("table-read"))
