@@ -73,10 +73,10 @@ MEMBERS = "Archive member included to satisfy reference by file (symbol)"
 COLUMNS = ("program", "use", "input", "members", "package", "architecture",
            "version", "source", "source_version", "licence")
 LICENCE_REF = r"LicenseRef-[A-Za-z0-9.-]+"
-# SPDX's lists of licences and exceptions, as Debian's
-# node-spdx-license-ids and node-spdx-exceptions hold them.
-SPDX_LICENCES = "/usr/share/nodejs/spdx-license-ids/index.json"
-SPDX_EXCEPTIONS = "/usr/share/nodejs/spdx-exceptions/index.json"
+# SPDX's lists of licences and of exceptions, in Debian's packages of them.
+SPDX_LISTS = (
+    ("node-spdx-license-ids", "/usr/share/nodejs/spdx-license-ids/index.json"),
+    ("node-spdx-exceptions", "/usr/share/nodejs/spdx-exceptions/index.json"))
 # Sources of glibc's tree that a generator turns into the C it compiles,
 # under terms of the generator's own: Bison's and flex's.
 GRAMMARS = (".y", ".l")
@@ -277,14 +277,14 @@ def spdx_licensing():
     """A reader of licence expressions that knows SPDX's licences and
     exceptions, as Debian's packages of SPDX's lists hold them."""
     symbols = []
-    for path, exception in ((SPDX_LICENCES, False), (SPDX_EXCEPTIONS, True)):
+    for (package, path), exception in zip(SPDX_LISTS, (False, True)):
         try:
             with open(path, encoding="utf-8") as f:
                 symbols += [license_expression.LicenseSymbol(
                     key, is_exception=exception) for key in json.load(f)]
         except OSError as error:
             raise Failure(f"{path}: {error.strerror}: apt-get install "
-                          f"{path.split('/')[4]}") from None
+                          f"{package}") from None
     return license_expression.Licensing(symbols)
 
 

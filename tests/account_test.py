@@ -38,8 +38,7 @@ sbom_check = types.ModuleType(loader.name)
 sbom_check.__file__ = loader.path
 loader.exec_module(sbom_check)
 
-SPDX_IDS = "/usr/share/nodejs/spdx-license-ids/index.json"
-SPDX_EXCEPTIONS = "/usr/share/nodejs/spdx-exceptions/index.json"
+SPDX_IDS, SPDX_EXCEPTIONS = (path for _, path in account.SPDX_LISTS)
 SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
 
 
@@ -546,6 +545,18 @@ class Table(unittest.TestCase):
                     self.assertGreater(len(found), len(message))
                 else:
                     self.assertEqual(found, message)
+
+    def test_stops_without_spdx_lists(self):
+        lists = account.SPDX_LISTS
+        gone = os.path.join(fresh("table-no-lists"), "index.json")
+        try:
+            account.SPDX_LISTS = (lists[0], ("node-spdx-exceptions", gone))
+            with self.assertRaises(account.Failure) as raised:
+                account.Table(table(fresh("table-no-lists")))
+        finally:
+            account.SPDX_LISTS = lists
+        self.assertEqual(str(raised.exception), f"{gone}: No such file or "
+                         "directory: apt-get install node-spdx-exceptions")
 
     def test_reads_each_row_with_its_line(self):
         path = table(fresh("table-read"))
