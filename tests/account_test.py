@@ -315,7 +315,8 @@ class Notices(unittest.TestCase):
                 rows = account.make_record(
                     inputs, "/x/g++", account.Table(table(folder, licences)),
                     HOLDERS, DESCRIBED)
-                self.assertEqual(account.third_party(rows, ".exe"), lines + f"""\
+                self.assertEqual(account.third_party(rows, ".exe"),
+                                 lines + f"""\
   {LIBGCC} 12.2.0-14, from Debian's gcc-12:
     all that the programs take of it is under GPL-3.0-or-later WITH
       GCC-exception-3.1
