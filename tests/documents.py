@@ -291,17 +291,34 @@ class Programs:
                 self.text(run.stderr, what), run.returncode)
 
     def written(self, program):
-        """Every text that the program writes on its ANSWERS."""
+        """Every text that the program writes on its ANSWERS, and its
+        results: what a run writes once it has read its last answer, past
+        what it writes on one answer fewer, as a terminal shows it and
+        without its line end. A document's result must be one of these
+        whole, not a part of one: "Bom" is in "Muito Bom"."""
         if program not in ANSWERS:
             raise SystemExit(f"documents.py has no ANSWERS for {program}")
         if program not in self.texts:
-            texts = []
+            texts, results, runs = [], set(), {}
             for answers in ANSWERS[program]:
-                out, err, _ = self.run(program, answers)
+                for given in (tuple(answers[:-1]), tuple(answers)):
+                    if given not in runs:
+                        runs[given] = self.run(program, list(given))
+                out, err, _ = runs[tuple(answers)]
                 texts += [out, err]
+                if not answers:
+                    continue
+                before = runs[tuple(answers[:-1])][0]
+                if not out.startswith(before):
+                    raise SystemExit(f"{program} wrote {shown(before)}, then "
+                                     f"{shown(out)} on more answers")
+                result = out[len(before):]
+                for c in UNSHOWN:
+                    result = result.replace(c, "")
+                results.add(result.removesuffix("\n"))
             with open("/dev/full", "wb") as full:
                 texts.append(self.run(program, ANSWERS[program][0], full)[1])
-            self.texts[program] = texts
+            self.texts[program] = texts, results
         return self.texts[program]
 
     def screen(self, program, lines, shell):
@@ -351,7 +368,8 @@ def dialogue(source, run):
     """The stale places of the documents' dialogue, how many places were
     checked, and the programs whose sessions the documents show."""
     programs = list(run.paths)
-    written = {program: run.written(program) for program in programs}
+    written = {program: run.written(program)[0] for program in programs}
+    results = {program: run.written(program)[1] for program in programs}
     stale, sessions = [], set()
     parts = [(doc, part) for doc in documents(source, programs)
              for part in PARTS[doc.kind](doc, programs)]
@@ -397,7 +415,7 @@ def dialogue(source, run):
             continue
         text, program = part[2], part[3]
         if kind == "result":
-            if not any(text in w for w in written[program]):
+            if text not in results[program]:
                 stale.append(f"{doc.at(index)}: {shown(text)} is not a "
                              f"result that {program} writes")
             checked += 1

@@ -90,6 +90,18 @@ inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva` or to
       '7: "Muito bom" is not a result that grade-class writes',
       '9: "Nota inv\u00e1lida!" is not what any program writes',
       '10: "Fraco" is not what any program writes']),
+    ("a part of a result, or of another program's, as a result", "markdown",
+     """\
+### grade-class
+
+| Grade | Line written |
+|---|---|
+| 17 to below 19.5 | `Muito` |
+| 17 to below 19.5 | `Bom` |
+| below 0 | `Nota inv\u00e1lida.` |
+| no grade | `Casado(a)` |
+""", ['5: "Muito" is not a result that grade-class writes',
+      '8: "Casado(a)" is not a result that grade-class writes']),
     ("a manual's session, escapes and all", "mdoc", r""".Sh EXAMPLES
 .Bd -literal -offset indent
 $ salary-update
