@@ -187,8 +187,13 @@ def archive_members(path, index=False):
         while True:
             offset = f.tell()
             header = f.read(60)
-            if len(header) < 60 or header[58:60] != b"`\n":
+            if not header:
                 break
+            # A header out of place would leave the members after it
+            # unread, and one of a name that they share named alone.
+            if len(header) < 60 or header[58:60] != b"`\n":
+                raise Failure(f"{path} has no member's header at byte "
+                              f"{offset}, where one must be")
             name = header[:16].rstrip(b" ")
             size = int(header[48:58])
             special = name in (b"/", b"/SYM64/", b"//")

@@ -159,9 +159,15 @@ class LinkMap(unittest.TestCase):
                 self.assertEqual(account.parse_map(text, folder),
                                  [(archive, "member", named)])
         # A thin archive, whose members' data lie in their own files: one
-        # that names a file twice has two members of its name.
+        # that names a file twice has two members of its name. A member of
+        # an odd size first, whose data, had the archive held it, would
+        # have been padded.
+        odd = os.path.join(folder, "odd.txt")
+        with open(odd, "w") as f:
+            f.write("odd\n\n")
         thin = os.path.join(folder, "libthin.a")
-        subprocess.run(["ar", "qcT", thin, *objects, objects[0]], check=True)
+        subprocess.run(["ar", "qcT", thin, odd, *objects, objects[0]],
+                       check=True)
         # ar names a thin archive's members by the paths that it was given.
         for member, symbol, named in ((objects[2], "y", (objects[2],)),
                                       (objects[0], "one", None)):
@@ -189,6 +195,29 @@ class LinkMap(unittest.TestCase):
                                  "members named x.o, and its index tells not "
                                  f"which of them defines {symbol}, which the "
                                  "link took it for")
+
+    def test_refuses_an_archive_cut_short(self):
+        folder = make("archive cut short", {})
+        objects = []
+        for name in ("x", "y"):
+            objects.append(os.path.join(folder, name, "x.o"))
+            os.makedirs(os.path.dirname(objects[-1]))
+            subprocess.run(["gcc", "-x", "c", "-c", "-o", objects[-1], "-"],
+                           input=f"int {name}(void) {{ return 1; }}\n",
+                           text=True, check=True)
+        archive = os.path.join(folder, "libx.a")
+        subprocess.run(["ar", "qcs", archive, *objects], check=True)
+        with open(archive, "rb") as f:
+            whole = f.read()
+        # Cut into the second x.o's header, where the first's data end.
+        second = whole.rindex(b"x.o/")
+        with open(archive, "wb") as f:
+            f.write(whole[:second + 30])
+        text = link_map([archive], [(f"{archive}(x.o)", "main.o (y)")])
+        with self.assertRaises(account.Failure) as refused:
+            account.parse_map(text, folder)
+        self.assertEqual(str(refused.exception), f"{archive} has no member's "
+                         f"header at byte {second}, where one must be")
 
     def test_tells_apart_mingw_w64s_two_strtof_o(self):
         # gdtoa's strtof.o, under Lucent's terms, and stdio's, in the public
