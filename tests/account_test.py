@@ -148,6 +148,19 @@ class Record(unittest.TestCase):
             [(program, use, path, members, *described.values(), licence)
              for program, use, path, members, described, licence in RECORD])
 
+    def test_covers_a_member_named_by_its_place_as_one_of_its_name(self):
+        # gram.o#2, the second member named gram.o, is gram.o to the table.
+        rows = record_rows(fresh("record-by-place"), {"prog": [
+            ("/x/libc.a", "member", ("a.o#1", "gram.o#2"))]})
+        self.assertEqual(
+            [tuple(row[c] for c in account.COLUMNS) for row in rows], [
+                ("prog", "member", "/x/libc.a", "a.o#1", *GLIBC.values(),
+                 LGPL),
+                ("prog", "member", "/x/libc.a", "gram.o#2", *GLIBC.values(),
+                 f"{LGPL} AND {BISON}"),
+                ("-", "compiler", "/x/g++", "-", *GXX.values(),
+                 "GPL-3.0-or-later")])
+
     def test_stops_on_a_part_that_no_row_covers(self):
         inputs = {"prog": [("/x/libz.a", "member", ("z.o",))]}
         holders = dict(HOLDERS, **{"/x/libz.a": "zlib1g-dev"})
