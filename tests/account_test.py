@@ -1259,6 +1259,9 @@ BROKEN = [
     ("a library's licence not concluded",
      lambda s: find(s, MINGW_ID).update(licenseConcluded="NOASSERTION"),
      [f"programs: {MINGW_ID}, which programs link, concludes no licence"]),
+    ("a library's licence concluded as none",
+     lambda s: find(s, LIBC).update(licenseConcluded="NONE"),
+     [f"programs: {LIBC}, which programs link, concludes no licence"]),
     ("a licence twice in a row", lambda s: licence(s, "MIT MIT"),
      [f"licences: {PROG}'s licenseConcluded, 'MIT MIT': Invalid symbols "
       "sequence such as (A B) for token: \"MIT\" at position: 4"]),
