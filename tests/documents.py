@@ -341,10 +341,12 @@ class Programs:
                 break
             prompt = screen[screen.rfind("\n") + 1:]
             line = lines[i]
-            # Where the prompt is not the one shown, the answer is taken
-            # to be the line's last word.
-            answer = (line[len(prompt):] if line.startswith(prompt) else
-                      line.rsplit(" ", 1)[-1])
+            # Where the prompt is not the one shown, or is followed by a
+            # blank, more likely one that the prompt has lost than one
+            # typed, the answer is taken to be the line's last word.
+            typed = line[len(prompt):]
+            answer = (typed if line.startswith(prompt) and
+                      not typed[:1].isspace() else line.rsplit(" ", 1)[-1])
             answers.append(answer)
             screen += answer + "\n"
         for c in UNSHOWN:

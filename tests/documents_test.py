@@ -44,6 +44,13 @@ DIALOGUE = [
     Bom
 """, ['2: the session shows "Insira a note: 15" where grade-class writes '
       '"Insira a nota: 15"']),
+    ("a blank before the answer that the prompt does not end with",
+     "markdown", """\
+    $ grade-class
+    Insira a nota:  15
+    Bom
+""", ['2: the session shows "Insira a nota:  15" where grade-class writes '
+      '"Insira a nota: 15"']),
     ("a result without its line end, shown with one", "markdown", """\
     $ salary-update
     Indique o nome: Ana
