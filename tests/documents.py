@@ -6,10 +6,11 @@ usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
 dialogue runs every example session that a document shows on the built
 programs, with the answers that it shows, and compares the screen that
 they make with the document's, line by line; every text of the dialogue
-that a document quotes, in a table of a program's results or in a
-sentence, must be one that a program writes. NAME=PATH are the programs,
-in the order of PROGRAMS; CRLF is 1 where they end their lines with
-CR LF, as on Windows; LAUNCHER runs each, an emulator or wine.
+that a document quotes in a sentence must be one that a program writes,
+and each in a table of a program's results one of its results, whole.
+NAME=PATH are the programs, in the order of PROGRAMS; CRLF is 1 where
+they end their lines with CR LF, as on Windows; LAUNCHER runs each, an
+emulator or wine.
 
 programs checks what the documents count and list of the programs
 against PROGRAMS, the NAMEs: each names every program, a line that
