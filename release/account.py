@@ -775,20 +775,32 @@ def purl(package, version, architecture):
             f"{urllib.parse.quote(package, safe='')}{at}?arch={architecture}"}
 
 
+def outside_parentheses(expression, operator):
+    """Where operator stands in expression outside every parenthesis."""
+    depth, found = 0, []
+    for at, character in enumerate(expression):
+        depth += {"(": 1, ")": -1}.get(character, 0)
+        if depth == 0 and expression.startswith(operator, at):
+            found.append(at)
+    return found
+
+
 def conjunction(expressions):
-    """expressions joined by AND, each of their top-level terms once."""
+    """expressions joined by AND, each of their top-level terms once. AND
+    binds tighter than OR, so an expression with an OR outside
+    parentheses is one term, put in parentheses, whatever ANDs it has."""
     found = []
-    for expression in expressions:
-        depth, start = 0, 0
-        for at, character in enumerate(expression + " AND "):
-            depth += {"(": 1, ")": -1}.get(character, 0)
-            if depth == 0 and (expression + " AND ").startswith(" AND ", at):
-                term = expression[start:at].strip()
-                if " OR " in term and not term.startswith("("):
-                    term = f"({term})"
-                if term and term != "NOASSERTION" and term not in found:
-                    found.append(term)
-                start = at + 5
+    for expression in map(str.strip, expressions):
+        if outside_parentheses(expression, " OR "):
+            terms = [f"({expression})"]
+        else:
+            cuts = outside_parentheses(expression, " AND ")
+            terms = [expression[start:end].strip() for start, end in zip(
+                [0] + [cut + len(" AND ") for cut in cuts],
+                cuts + [len(expression)])]
+        for term in terms:
+            if term and term != "NOASSERTION" and term not in found:
+                found.append(term)
     return " AND ".join(found) or "NOASSERTION"
 
 
