@@ -7,6 +7,8 @@ FOLDER, one of the build's own, is where the documents are written; the
 rest is what documents.py dialogue takes.
 """
 
+import contextlib
+import io
 import os
 import sys
 import unittest
@@ -270,6 +272,21 @@ class Documents(unittest.TestCase):
             with self.subTest(case[0]):
                 self.check(f"programs-{n}", *case,
                            lambda folder: documents.listing(folder, PROGRAMS))
+
+    def test_a_program_whose_session_no_document_shows(self):
+        folder = os.path.join(FOLDER, "one-session")
+        path, _ = write(folder, "markdown", DIALOGUE[0][2])
+        documents.DOCUMENTS = [(path, "markdown", "en")]
+        printed = io.StringIO()
+        with contextlib.redirect_stdout(printed):
+            status = documents.main(["documents.py", "dialogue", folder, CRLF]
+                                    + [f"{p}={PATHS[p]}" for p in PROGRAMS]
+                                    + ["--"] + LAUNCHER)
+        others = [p for p in PROGRAMS if p != "grade-class"]
+        self.assertEqual((status, printed.getvalue()), (1, "".join(
+            f"no document shows a session of {p}\n" for p in others)
+            + f"1 sessions, results and quotes of the dialogue checked, "
+            f"{len(others)} stale\n"))
 
     def test_escape_unknown(self):
         folder = os.path.join(FOLDER, "escape")
