@@ -18,6 +18,7 @@ an empty changelog|(empty)|is no header of an entry
 a blank line first| |is no header of an entry
 no parentheses|dialogos 1.0.1 unstable; urgency=medium|is no header
 no distribution|dialogos (1.0.1); urgency=medium|is no header
+an empty distribution|dialogos (1.0.1) ; urgency=medium|is no header
 no urgency|dialogos (1.0.1) unstable|is no header
 a name in capitals|Dialogos (1.0.1) unstable; urgency=medium|is no header
 a Debian revision|dialogos (1.0.1-1) unstable; urgency=medium|no project version
@@ -25,6 +26,7 @@ a tilde|dialogos (1.0.1~rc1) unstable; urgency=medium|no project version
 an epoch|dialogos (1:1.0.1) unstable; urgency=medium|no project version
 five numbers|dialogos (1.0.0.0.1) unstable; urgency=medium|no project version
 an empty number|dialogos (1..1) unstable; urgency=medium|no project version
+a point first|dialogos (.1) unstable; urgency=medium|no project version
 ]])
 file(MAKE_DIRECTORY ${SCRATCH})
 set(changelog ${SCRATCH}/changelog)
