@@ -500,6 +500,8 @@ class Table(unittest.TestCase):
          "@:2: no field, comment or continuation: License MIT"),
         ("a row without its licence", "Package: a\n",
          "@:1: a: the row has no License"),
+        ("a row without its licence, its packages second",
+         "Takes: *\nPackage: a\n", "@:2: a: the row has no License"),
         ("a row without its packages", "# a\nTakes: *\nLicense: MIT\n",
          "@:2: the row names no Package"),
         ("a field it does not know", "Package: a\nLicense: MIT\n"
@@ -515,9 +517,14 @@ class Table(unittest.TestCase):
         ("a notice that is missing",
          "Package: a\nLicense: MIT\nNotice: gone.txt\n",
          "@:3: a: its notice, licence-texts/gone.txt, is missing"),
+        ("a notice of no name", "Package: a\nLicense: MIT\nNotice:\n",
+         "@:3: a: its notice, licence-texts/, is missing"),
         ("no row at all", "# nothing\n", "@ has no row"),
         ("a field twice in a row", "Package: a\nPackage: b\nLicense: MIT\n",
          "@:2: Package twice in a row"),
+        ("a field twice in a row, in two cases",
+         "Package: a\npackage: b\nLicense: MIT\n",
+         "@:2: package twice in a row"),
         ("a member without its closing parenthesis",
          "Package: a\nTakes: libc.a(x.o\nLicense: MIT\n",
          "@:2: a: libc.a(x.o's member does not end with \")\""),
@@ -530,6 +537,9 @@ class Table(unittest.TestCase):
          "Package: libgcc-[0-9]*-dev*\nTakes: *\nLicense: MIT AND\n"
          " BSD-3-Clausee\n", "@:8: libgcc-[0-9]*-dev*: BSD-3-Clausee is no "
          "SPDX licence"),
+        ("a licence of its own of a character that SPDX's ids have not",
+         "Package: a\nLicense: LicenseRef-a_b\n",
+         "@:2: a: LicenseRef-a_b is no SPDX licence"),
         ("a version of a licence that there is not",
          "Package: libc6-dev\nLicense: LGPL-9.9\n",
          "@:2: libc6-dev: LGPL-9.9 is no SPDX licence"),
