@@ -370,7 +370,8 @@ the folder, make it name the folder's:
                         "@PACKAGE_TOP@\n@THIRD_PARTY@" + (
                             "@SIGNATURE@" if kind == "windows" else
                             "@C_LIBRARY_FILES@@C_LIBRARY_VERSION@ "
-                            "@RELINK_PRESET@ @RELINKED@\n@RELINK_PACKAGES@\n"))
+                            "@RELINK_PRESET@ @RELINKED@ @DEBIAN_RELEASE@\n"
+                            "@RELINK_PACKAGES@\n"))
         make(os.path.join(folder, "template", "unsigned.txt"),
              "unsigned\n@DOWNLOAD_MARK@\n")
         make(os.path.join(folder, "template", "signed.txt"),
@@ -387,8 +388,15 @@ the folder, make it name the folder's:
 
     def test_for_linux_are_a_folder_a_package_and_the_readme(self):
         folder = fresh("linux-notices")
-        account.write_linux_notices(self.arguments(folder, "linux"),
-                                    record_rows(folder))
+        # The Debian of another machine than this one, which the README
+        # must take from the account's reading of it.
+        release = account.debian_release
+        try:
+            account.debian_release = lambda: "14"
+            account.write_linux_notices(self.arguments(folder, "linux"),
+                                        record_rows(folder))
+        finally:
+            account.debian_release = release
         out = os.path.join(folder, "out")
         found = sorted(os.path.relpath(os.path.join(top, name), out)
                        for top, _, names in os.walk(out) for name in names)
@@ -403,7 +411,9 @@ the folder, make it name the folder's:
         with open(os.path.join(out, "README.txt")) as f:
             readme = f.read()
         self.assertEqual(readme.split("\n")[0], "fix-1.0")
-        self.assertIn("  crt1.o libc.a libm.a\n2.36-1 archive build/archive\n"
+        self.assertIn("libc.a's gram.o, which prog alone carries,", readme)
+        self.assertIn("  crt1.o libc.a libm.a\n"
+                      "2.36-1 archive build/archive 14\n"
                       "  cmake g++-aarch64-linux-gnu libc6-dev:arm64\n\n"
                       "(libc6-dev:arm64 once \"dpkg --add-architecture "
                       "arm64\" and \"apt-get\nupdate\" have run)\n", readme)
