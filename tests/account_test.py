@@ -688,6 +688,23 @@ License: LGPL-2.1-or-later
                         r["licence"] for r in rows.rows_for(
                             package, "libgcc.a", member)], soft_fp)
 
+    # Each case: a member of glibc's libc.a whose source holds BSD terms
+    # of its own, and the notice of them that its row ships.
+    BSD_PARTS = [
+        ("filedoalloc.o", "glibc-libio-filedoalloc.c.txt"),
+        ("wfiledoalloc.o", "glibc-libio-filedoalloc.c.txt"),
+        ("dl-profile.o", "glibc-gmon-sys-gmon.h.txt"),
+    ]
+
+    def test_the_release_table_ships_the_notice_of_glibc_s_bsd_parts(self):
+        rows = account.Table(os.path.join(SOURCE, "packaging", "licenses"))
+        for member, notice in self.BSD_PARTS:
+            with self.subTest(member):
+                self.assertEqual(
+                    [(r["licence"], os.path.basename(r["notice"]))
+                     for r in rows.rows_for("libc6-dev", "libc.a", member)
+                     if r["notice"]], [("BSD-3-Clause", notice)])
+
 
 class Copyright(unittest.TestCase):
     def test_debian_copyright_is_the_license_in_debian_form(self):
