@@ -493,6 +493,17 @@ the folder, make it name the folder's:
             self.assertEqual(f.read(), "fix-1.0\n" + account.third_party(
                 record_rows(folder), ".exe") + "unsigned\nmark\n")
 
+    def test_for_windows_hold_the_licence_of_the_programs(self):
+        folder = fresh("windows-licence")
+        account.write_windows_notices(self.arguments(folder, "windows"),
+                                      record_rows(folder))
+        # In texts/ as it is, and beside them as Notepad reads it.
+        for name, text in [("texts/LICENSE.txt", b"Terms\n"),
+                           ("LICENSE.txt", b"\xef\xbb\xbfTerms\r\n")]:
+            with self.subTest(name):
+                with open(os.path.join(folder, "out", name), "rb") as f:
+                    self.assertEqual(f.read(), text)
+
     def test_for_windows_signed_name_the_publisher(self):
         folder = fresh("windows-signed-notices")
         options = self.arguments(folder, "windows")
