@@ -13,7 +13,8 @@ release, its SBOM.
   account.py notices LINK --kind linux|windows --template FILE --top FOLDER
       --docdir DIR --source-tarball NAME --source-folder NAME
       --relink-preset PRESET --relink-folder FOLDER --relink-packages LIST
-      (linux) | --license FILE [--publisher NAME] (windows)
+      (linux) | --license FILE [--publisher NAME]
+      [--translation TEMPLATE=NAME]... (windows)
   account.py sbom --output FILE --dist FOLDER --licences TABLE --name NAME
       --version VERSION --date SECONDS --maintainer "NAME <EMAIL>"
       --copyright debian/copyright --c-library VERSION FILE...
@@ -23,7 +24,9 @@ where LINK is --output PATH --build FOLDER --compiler PATH --licences
 TABLE PROGRAM=MAP...: the record, or the folder of the notices, whose
 link record is written last. Beside a windows --template lie the parts
 of its README on signatures: signed.txt, unsigned.txt and
-download-mark.txt. A failure is one line on standard error, and status 1.
+download-mark.txt; so they do beside each --translation of it, a README
+written as NAME, which names each @NAME@ that the English names. A
+failure is one line on standard error, and status 1.
 """
 
 import argparse
@@ -676,16 +679,30 @@ def write_windows_notices(a, rows):
                     f"{rule}\n")
         for path in notice_files(library["package"], rows):
             notices += f"\n---- {path}\n\n{read(path)}\n"
-    folder = os.path.dirname(a.template)
-    # What Windows does with a download, signed or not, said once.
-    signature = {"DOWNLOAD_MARK": fill(os.path.join(
-        folder, "download-mark.txt"), {}).removesuffix("\n")}
-    values["SIGNATURE"] = fill(
-        os.path.join(folder, "signed.txt"),
-        dict(signature, PUBLISHER=a.publisher)
-    ) if a.publisher else fill(os.path.join(folder, "unsigned.txt"), signature)
-    texts = {"README.txt": fill(a.template, values),
-             "THIRD-PARTY-NOTICES.txt": notices, "LICENSE.txt": read(a.license)}
+    texts = {}
+    for template, name in [(a.template, "README.txt")] + a.translation:
+        folder = os.path.dirname(template)
+        # A translation that left out a value would leave out what it says.
+        for part in ("README.txt", "download-mark.txt", "signed.txt",
+                     "unsigned.txt"):
+            english = os.path.join(os.path.dirname(a.template), part)
+            translated = os.path.join(folder, part)
+            lost = (set(re.findall(r"@([A-Z_]+)@", read(english))) -
+                    set(re.findall(r"@([A-Z_]+)@", read(translated))))
+            if lost:
+                raise Failure(f"{translated} names no @{min(lost)}@, which "
+                              f"{english} names")
+        # What Windows does with a download, signed or not, said once.
+        signature = {"DOWNLOAD_MARK": fill(os.path.join(
+            folder, "download-mark.txt"), {}).removesuffix("\n")}
+        values["SIGNATURE"] = fill(
+            os.path.join(folder, "signed.txt"),
+            dict(signature, PUBLISHER=a.publisher)
+        ) if a.publisher else fill(os.path.join(folder, "unsigned.txt"),
+                                   signature)
+        texts[name] = fill(template, values)
+    texts.update({"THIRD-PARTY-NOTICES.txt": notices,
+                  "LICENSE.txt": read(a.license)})
     for name, text in texts.items():
         write(os.path.join(a.output, "texts", name), text)
         # As Notepad shows it right since Windows 7: UTF-8 with a
@@ -1290,6 +1307,14 @@ class Parser(argparse.ArgumentParser):
         raise Failure(f"{command}: {message}" if command else message)
 
 
+def translation(word):
+    """TEMPLATE=NAME, as (TEMPLATE, NAME): a README and its name."""
+    template, _, name = word.rpartition("=")
+    if not template or not name or "/" in name:
+        raise argparse.ArgumentTypeError(f"not TEMPLATE=NAME: {word}")
+    return template, name
+
+
 def arguments(argv):
     parser = Parser(prog="account.py")
     commands = parser.add_subparsers(dest="command", required=True)
@@ -1307,6 +1332,8 @@ def arguments(argv):
     for name in ("--relink-preset", "--relink-folder", "--relink-packages",
                  "--license", "--publisher"):
         notices.add_argument(name, default="")
+    notices.add_argument("--translation", action="append", default=[],
+                         type=translation, metavar="TEMPLATE=NAME")
     sbom = commands.add_parser("sbom")
     for name in ("--output", "--dist", "--name", "--version", "--maintainer",
                  "--copyright", "--licences"):

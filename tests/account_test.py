@@ -378,6 +378,7 @@ the folder, make it name the folder's:
         make(os.path.join(folder, "template", "signed.txt"),
              "@PUBLISHER@\n@DOWNLOAD_MARK@\n")
         make(os.path.join(folder, "template", "download-mark.txt"), "mark\n")
+        more.setdefault("translation", [])
         return argparse.Namespace(
             output=os.path.join(folder, "out"), kind=kind, template=template,
             top="fix-1.0", docdir="share/doc/fix", source_tarball="fix.tar.xz",
@@ -512,6 +513,42 @@ the folder, make it name the folder's:
         account.write_windows_notices(options, record_rows(folder))
         with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
             self.assertTrue(f.read().endswith("\nFix Team\nmark\n"))
+
+    def test_for_windows_translated_fill_every_value_of_the_english(self):
+        # A translation, with its own parts, and the part that each case
+        # leaves a value out of, with that value.
+        cases = (("whole", None, None),
+                 ("without-list", "README.txt", "THIRD_PARTY"),
+                 ("without-mark", "unsigned.txt", "DOWNLOAD_MARK"))
+        for name, part, value in cases:
+            with self.subTest(name):
+                folder = fresh("windows-translated-" + name)
+                pt = os.path.join(folder, "pt")
+                parts = {"README.txt": "@PACKAGE_TOP@\n@THIRD_PARTY@@SIGNATURE@",
+                         "unsigned.txt": "sem assinatura\n@DOWNLOAD_MARK@\n",
+                         "signed.txt": "@PUBLISHER@\n@DOWNLOAD_MARK@\n",
+                         "download-mark.txt": "marca\n"}
+                if part:
+                    parts[part] = parts[part].replace(f"@{value}@", "")
+                for file, text in parts.items():
+                    make(os.path.join(pt, file), text)
+                options = self.arguments(folder, "windows", translation=[
+                    (os.path.join(pt, "README.txt"), "LEIA-ME.txt")])
+                if part:
+                    with self.assertRaises(account.Failure) as stop:
+                        account.write_notices(options, record_rows(folder))
+                    self.assertEqual(str(stop.exception), (
+                        f"{pt}/{part} names no @{value}@, which "
+                        f"{folder}/template/{part} names"))
+                    continue
+                account.write_notices(options, record_rows(folder))
+                with open(os.path.join(folder, "out", "texts",
+                                       "LEIA-ME.txt")) as f:
+                    self.assertEqual(f.read(), "fix-1.0\n" + account.third_party(
+                        record_rows(folder), ".exe") + "sem assinatura\nmarca\n")
+                with open(os.path.join(folder, "out", "LEIA-ME.txt"),
+                          "rb") as f:
+                    self.assertTrue(f.read().startswith(b"\xef\xbb\xbf"))
 
 
 class Table(unittest.TestCase):
