@@ -9,7 +9,8 @@
 #   PACKAGE_FILE          the package that cpack makes, if any
 #   PACKAGE_TOP           the folder in the package that holds the install
 #   PACKAGED_FILES        what the package holds, relative to its root
-#   MANUAL_PAGES          the programs' manual pages, as they are installed
+#   MANUAL_PAGES          the programs' manual pages, as they are installed,
+#                         the translations' included
 
 # The manual pages name the release in their footers.
 set(MANUAL_PAGES)
@@ -17,6 +18,13 @@ foreach(program IN LISTS PROGRAMS)
   configure_file(${PROJECT_SOURCE_DIR}/${program}/${program}.1
     man/${program}.1 @ONLY)
   list(APPEND MANUAL_PAGES ${PROJECT_BINARY_DIR}/man/${program}.1)
+endforeach()
+# Their translations, and the zip README's.
+include(${CMAKE_CURRENT_LIST_DIR}/translations.cmake)
+foreach(language IN LISTS TRANSLATIONS)
+  foreach(page IN LISTS TRANSLATED_PAGES_${language})
+    list(APPEND MANUAL_PAGES ${PROJECT_BINARY_DIR}/man/${language}/${page})
+  endforeach()
 endforeach()
 
 # On Windows one folder: the programs beside their README and license.
@@ -92,9 +100,17 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   set(template_dir ${PROJECT_SOURCE_DIR}/packaging/linux)
   set(options --kind linux --docdir ${CMAKE_INSTALL_DOCDIR})
   set(NOTICES ${CMAKE_INSTALL_DOCDIR}/third-party)
+  set(translated_templates)
   if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     set(template_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
     set(options --kind windows --docdir . --license ${PROJECT_SOURCE_DIR}/LICENSE)
+    foreach(language IN LISTS TRANSLATIONS)
+      list(APPEND options --translation
+        ${TRANSLATED_README_${language}}=${README_NAME_${language}})
+      cmake_path(GET TRANSLATED_README_${language} PARENT_PATH folder)
+      file(GLOB parts ${folder}/*.txt)
+      list(APPEND translated_templates ${parts})
+    endforeach()
     if(AUTHENTICODE_PUBLISHER)
       list(APPEND options --publisher ${AUTHENTICODE_PUBLISHER})
     endif()
@@ -137,7 +153,8 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
       --source-tarball ${PROJECT_NAME}_${PROJECT_VERSION}.tar.xz
       --source-folder ${PROJECT_NAME}-${PROJECT_VERSION}
       ${options} ${links}
-    DEPENDS ${linked} ${account} ${templates} ${licence_texts}
+    DEPENDS ${linked} ${account} ${templates} ${translated_templates}
+      ${licence_texts}
       ${PROJECT_SOURCE_DIR}/packaging/licenses ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Reading what the programs were linked with"
     VERBATIM)
@@ -148,9 +165,13 @@ endif()
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
-  # The texts, each as Notepad reads it: the license, the README and
-  # the notices.
-  foreach(name LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt)
+  # The texts, each as Notepad reads it: the license, the README, its
+  # translations and the notices.
+  set(names LICENSE.txt README.txt)
+  foreach(language IN LISTS TRANSLATIONS)
+    list(APPEND names ${README_NAME_${language}})
+  endforeach()
+  foreach(name IN LISTS names ITEMS THIRD-PARTY-NOTICES.txt)
     install(FILES ${NOTICES_DIR}/${name} DESTINATION .)
     list(APPEND INSTALLED_FILES ${name})
     list(APPEND WINDOWS_TEXTS ${name})
@@ -161,6 +182,15 @@ else()
     install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1
       DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     list(APPEND INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/man1/${program}.1)
+  endforeach()
+  # man finds a page of man/<language> for every locale of that language,
+  # pt_PT and pt_BR alike for pt.
+  foreach(language IN LISTS TRANSLATIONS)
+    foreach(page IN LISTS TRANSLATED_PAGES_${language})
+      install(FILES ${PROJECT_BINARY_DIR}/man/${language}/${page}
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+      list(APPEND INSTALLED_FILES ${CMAKE_INSTALL_MANDIR}/${language}/man1/${page})
+    endforeach()
   endforeach()
   # The license in Debian's machine-readable form, and what each release
   # changed: the files that the Debian package carries, in every install.

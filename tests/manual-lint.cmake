@@ -1,17 +1,18 @@
-# Renders each manual page as man -l does and fails on any warning, or
+# Renders each manual page as man -l does, its UTF-8 read as such (-k,
+# preconv), and fails on any warning, or
 # on a footer that does not begin with the release it is part of.
 #   cmake -DGROFF=... [-DMANDOC=...] -DPAGES="a.1;..." -DFOOTER="name 1.0"
 #     -P manual-lint.cmake
 foreach(page IN LISTS PAGES)
   execute_process(
-    COMMAND "${GROFF}" -ww -z -mandoc "${page}"
+    COMMAND "${GROFF}" -k -ww -z -mandoc "${page}"
     RESULT_VARIABLE status
     ERROR_VARIABLE warnings)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff on ${page}:\n${warnings}")
   endif()
   execute_process(
-    COMMAND "${GROFF}" -T utf8 -mandoc -P -cbou "${page}"
+    COMMAND "${GROFF}" -k -T utf8 -mandoc -P -cbou "${page}"
     OUTPUT_VARIABLE text
     OUTPUT_STRIP_TRAILING_WHITESPACE
     ERROR_QUIET
