@@ -39,7 +39,7 @@ endforeach()
 if(faults)
   list(LENGTH faults count)
   list(JOIN faults "\n" faults)
-  message(FATAL_ERROR "${PO}: ${count} messages to translate, as "
-    "CONTRIBUTING.md says:\n${faults}")
+  message(FATAL_ERROR "${PO}: left to translate, as CONTRIBUTING.md "
+    "says (${count}):\n${faults}")
 endif()
 message(STATUS "${PO}: every message translated")
