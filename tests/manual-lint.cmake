@@ -4,6 +4,17 @@
 #   cmake -DGROFF=... [-DMANDOC=...] -DPAGES="a.1;..." -DFOOTER="name 1.0"
 #     -P manual-lint.cmake
 foreach(page IN LISTS PAGES)
+  # groff 1.23's mdoc lowercases a heading byte by byte, which makes of
+  # \[u00C7], as preconv writes a UTF-8 letter, a glyph that does not
+  # exist; groff 1.22 says nothing of it. A letter that is not ASCII goes
+  # into a heading as a named glyph, \(,C.
+  file(STRINGS "${page}" headings ENCODING UTF-8 REGEX "^\\.S[hs] ")
+  foreach(heading IN LISTS headings)
+    if(heading MATCHES "[^ -~]")
+      message(FATAL_ERROR "${page}: a heading with a letter that is not "
+        "ASCII, which groff 1.23 cannot read: ${heading}")
+    endif()
+  endforeach()
   execute_process(
     COMMAND "${GROFF}" -k -ww -z -mandoc "${page}"
     RESULT_VARIABLE status
