@@ -37,9 +37,12 @@ foreach(language IN LISTS TRANSLATIONS)
     DESTINATION ${TRANSLATIONS_DIR}/po)
   list(APPEND inputs ${PROJECT_SOURCE_DIR}/po/${language}.po)
 endforeach()
+# po4a hands the PO files' paths to msgmerge through the shell, unquoted:
+# they are given from where they lie, which no blank in the checkout's
+# path then reaches.
 execute_process(
   COMMAND ${PO4A} --quiet --force --srcdir ${PROJECT_SOURCE_DIR}
-    --destdir ${TRANSLATIONS_DIR} ${config}
+    --destdir . ${config}
   WORKING_DIRECTORY ${TRANSLATIONS_DIR}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
