@@ -3,7 +3,9 @@
 # (fuzzy), naming where the English says it: PO is the translation as
 # po4a merged it with this checkout's English.
 #   cmake -DMSGATTRIB=... -DPO=pt.po -P translations.cmake
-set(faults)
+# A string, since a message may hold a semicolon.
+set(faults "")
+set(count 0)
 foreach(kind untranslated fuzzy)
   if(kind STREQUAL "untranslated")
     set(select --untranslated)
@@ -33,13 +35,12 @@ foreach(kind untranslated fuzzy)
       set(where "${CMAKE_MATCH_2}: ")
     endif()
     string(REGEX REPLACE "\\\\n$" "" first "${first}")
-    list(APPEND faults "${where}${kind}: \"${first}\"")
+    string(APPEND faults "\n${where}${kind}: \"${first}\"")
+    math(EXPR count "${count} + 1")
   endforeach()
 endforeach()
-if(faults)
-  list(LENGTH faults count)
-  list(JOIN faults "\n" faults)
+if(count GREATER 0)
   message(FATAL_ERROR "${PO}: left to translate, as CONTRIBUTING.md "
-    "says (${count}):\n${faults}")
+    "says (${count}):${faults}")
 endif()
 message(STATUS "${PO}: every message translated")
