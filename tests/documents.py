@@ -1,7 +1,8 @@
 """What the documents say of the programs, checked against the programs.
 
-usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
-       documents.py programs SOURCE NAME...
+usage: documents.py [--translated FOLDER] dialogue SOURCE CRLF NAME=PATH...
+           [-- LAUNCHER...]
+       documents.py [--translated FOLDER] programs SOURCE NAME...
 
 dialogue runs every example session that a document shows on the built
 programs, with the answers that it shows, and compares the screen that
@@ -17,6 +18,9 @@ against PROGRAMS, the NAMEs: each names every program, a line that
 names several names them all, a number of programs is theirs, and each
 manual's SEE ALSO names every other program.
 
+FOLDER is where po4a wrote the translations of the documents, which are
+read there as the English are in SOURCE, before the build fills them in.
+
 Each stale place is one line, FILE:LINE: what is wrong; the status is
 then 1.
 """
@@ -28,9 +32,10 @@ import sys
 import unicodedata
 
 # The documents: a path from the source folder, {program} standing for
-# each program's name, how the document is written, and its language. A
-# document added here is read by every rule of its way of writing;
-# "plain" is prose alone, read only for what it says of the programs.
+# each program's name and {translated} for --translated's folder, how the
+# document is written, and its language. A document added here is read
+# by every rule of its way of writing; "plain" is prose alone, read only
+# for what it says of the programs.
 DOCUMENTS = [
     ("README.md", "markdown", "en"),
     ("CONTRIBUTING.md", "markdown", "en"),
@@ -39,7 +44,10 @@ DOCUMENTS = [
     ("packaging/windows/README.txt", "text", "en"),
     ("debian/control", "plain", "en"),
     ("CMakeLists.txt", "plain", "en"),
+    ("{translated}/man/pt/{program}.1", "mdoc", "pt"),
+    ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
+TRANSLATED = None
 
 # Answers that make each program write each of its texts, so that a
 # quoted one can be looked for among them: every result and refusal, and
@@ -63,6 +71,8 @@ NUMBERS = {
             "sete", "oito", "nove", "dez", "onze", "doze"],
            r"programas|`?\.exe\b"),
 }
+# A manual's SEE ALSO, as each language names it.
+SEE_ALSO = {"en": "SEE ALSO", "pt": "VER TAMB\u00c9M"}
 STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
               "ou", "e", "em"}
 
@@ -71,8 +81,9 @@ UNSHOWN = "\a"
 
 
 USAGE = """\
-usage: documents.py dialogue SOURCE CRLF NAME=PATH... [-- LAUNCHER...]
-       documents.py programs SOURCE NAME..."""
+usage: documents.py [--translated FOLDER] dialogue SOURCE CRLF NAME=PATH...
+           [-- LAUNCHER...]
+       documents.py [--translated FOLDER] programs SOURCE NAME..."""
 
 
 class Document:
@@ -93,6 +104,11 @@ class Document:
 
 def documents(source, programs):
     for path, kind, language in DOCUMENTS:
+        if "{translated}" in path:
+            if TRANSLATED is None:
+                raise SystemExit(f"{path}: no --translated folder to read "
+                                 "it in")
+            path = path.replace("{translated}", TRANSLATED)
         if "{program}" in path:
             for program in programs:
                 yield Document(source, path.format(program=program), kind,
@@ -458,8 +474,8 @@ def see_also(doc):
     section, named = None, set()
     for line in doc.lines:
         if line.startswith(".Sh "):
-            section = line[4:].strip()
-        elif section == "SEE ALSO" and line.startswith(".Xr "):
+            section = unescape(line[4:].strip(), doc.path)
+        elif section == SEE_ALSO[doc.language] and line.startswith(".Xr "):
             named.add(line.split()[1])
     return named
 
@@ -499,6 +515,10 @@ def listing(source, programs):
 
 
 def main(argv):
+    global TRANSLATED
+    if argv[1:2] == ["--translated"] and len(argv) >= 3:
+        TRANSLATED = argv[2]
+        argv = argv[:1] + argv[3:]
     if len(argv) >= 5 and argv[1] == "dialogue":
         rest = argv[4:]
         launcher = []

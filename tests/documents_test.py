@@ -226,17 +226,26 @@ marital-status and grade-class
 .Sh CAVEATS
 salary-update
 """, ["SEE ALSO names no salary-update"]),
+    ("a SEE ALSO in Portuguese, its heading in groff's glyphs", "mdoc", "pt",
+     """\
+.Nm grade-class
+.Sh VER TAMB\\('EM
+.Xr marital-status 1
+.Sh ADVERT\\(^ENCIAS
+salary-update
+""", ["SEE ALSO names no salary-update"]),
 ]
 
 
-def manual(program):
+def manual(program, language):
     """A manual that names every program and its SEE ALSO every other."""
     others = [p for p in PROGRAMS if p != program]
-    return f".Nm {program}\n.Sh SEE ALSO\n" + "".join(
+    heading = documents.SEE_ALSO[language]
+    return f".Nm {program}\n.Sh {heading}\n" + "".join(
         f".Xr {other} 1\n" for other in others)
 
 
-def write(folder, kind, text):
+def write(folder, kind, text, language="en"):
     """The case's document in a folder of its own: its DOCUMENTS row."""
     os.makedirs(folder, exist_ok=True)
     if kind != "mdoc":
@@ -247,14 +256,15 @@ def write(folder, kind, text):
     for program in PROGRAMS:
         with open(os.path.join(folder, f"{program}.1"), "w",
                   encoding="utf-8") as f:
-            f.write(text if program == "grade-class" else manual(program))
+            f.write(text if program == "grade-class" else
+                    manual(program, language))
     return "{program}.1", "grade-class.1"
 
 
 class Documents(unittest.TestCase):
     def check(self, folder, what, kind, language, text, expected, check):
         folder = os.path.join(FOLDER, folder)
-        path, name = write(folder, kind, text)
+        path, name = write(folder, kind, text, language)
         documents.DOCUMENTS = [(path, kind, language)]
         stale = check(folder)[0]
         self.assertEqual(stale, [
