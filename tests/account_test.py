@@ -524,10 +524,11 @@ the folder, make it name the folder's:
             with self.subTest(name):
                 folder = fresh("windows-translated-" + name)
                 pt = os.path.join(folder, "pt")
-                parts = {"README.txt": "@PACKAGE_TOP@\n@THIRD_PARTY@@SIGNATURE@",
-                         "unsigned.txt": "sem assinatura\n@DOWNLOAD_MARK@\n",
-                         "signed.txt": "@PUBLISHER@\n@DOWNLOAD_MARK@\n",
-                         "download-mark.txt": "marca\n"}
+                parts = {
+                    "README.txt": "@PACKAGE_TOP@\n@THIRD_PARTY@@SIGNATURE@",
+                    "unsigned.txt": "sem assinatura\n@DOWNLOAD_MARK@\n",
+                    "signed.txt": "@PUBLISHER@\n@DOWNLOAD_MARK@\n",
+                    "download-mark.txt": "marca\n"}
                 if part:
                     parts[part] = parts[part].replace(f"@{value}@", "")
                 for file, text in parts.items():
@@ -536,16 +537,19 @@ the folder, make it name the folder's:
                     (os.path.join(pt, "README.txt"), "LEIA-ME.txt")])
                 if part:
                     with self.assertRaises(account.Failure) as stop:
-                        account.write_notices(options, record_rows(folder))
+                        account.write_windows_notices(options,
+                                                      record_rows(folder))
                     self.assertEqual(str(stop.exception), (
                         f"{pt}/{part} names no @{value}@, which "
                         f"{folder}/template/{part} names"))
                     continue
-                account.write_notices(options, record_rows(folder))
+                account.write_windows_notices(options, record_rows(folder))
                 with open(os.path.join(folder, "out", "texts",
                                        "LEIA-ME.txt")) as f:
-                    self.assertEqual(f.read(), "fix-1.0\n" + account.third_party(
-                        record_rows(folder), ".exe") + "sem assinatura\nmarca\n")
+                    self.assertEqual(f.read(), "fix-1.0\n" +
+                                     account.third_party(record_rows(folder),
+                                                         ".exe") +
+                                     "sem assinatura\nmarca\n")
                 with open(os.path.join(folder, "out", "LEIA-ME.txt"),
                           "rb") as f:
                     self.assertTrue(f.read().startswith(b"\xef\xbb\xbf"))
