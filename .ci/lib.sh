@@ -3,9 +3,7 @@
 #   CI_SCRATCH         the run's scratch folder, removed at its end
 #   CI_STEP            the step's name
 #   CI_STARTED         when the run started, in seconds since the epoch
-#   CI_PROCESSOR_BASE  the processor time that the run had taken, in
-#                      seconds, when the step started
-set -euo pipefail
+set -eEuo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if [ -z "${CI_SCRATCH:-}" ]; then
 	echo "$0: a step of CI runs as bash .ci/run NAME" >&2
@@ -13,27 +11,47 @@ if [ -z "${CI_SCRATCH:-}" ]; then
 fi
 scratch=$CI_SCRATCH
 fail() { echo "$*" >&2; exit 1; }
+# The first command of a step that fails, before the subshells and
+# functions around it fail in turn, is the one that .ci/run names.
+if [ -n "${CI_STEP:-}" ]; then
+	trap '[ -e "$scratch/steps/$CI_STEP/command" ] ||
+		printf "%s\n" "$BASH_COMMAND" >"$scratch/steps/$CI_STEP/command"' ERR
+fi
 
-# Prints a heading, and what the part before it took, in time and in
-# processor time. It sets processor to the processor time, in seconds,
-# that the run has taken: user and system, of this shell and of its
-# children, beside the run's before this step; so it runs in the step's
-# own shell alone, since a subshell's times are its own.
+# The processor time, in seconds, that the output of times in the file
+# given states: user and system, of a shell and of its children.
+processor_time() {
+	awk '{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/)
+		sum += t[1] * 60 + t[2] } }
+		END { printf "%d", sum }' "$1"
+}
+# Prints a heading within a step, and what the part of it before took, in
+# time and in processor time; so it runs in the step's own shell alone,
+# since a subshell's times are its own.
 heading() {
-	local now last last_processor
+	local clock=$scratch/steps/$CI_STEP/clock now processor last last_processor
 	[ "$BASHPID" = "$$" ] ||
 		fail "heading \"$*\" runs in a subshell, whose times are its own"
-	now=$((EPOCHSECONDS - CI_STARTED))
-	times >"$scratch/times"
-	processor=$(awk -v base="${CI_PROCESSOR_BASE:-0}" '
-		{ for (i = 1; i <= NF; i++) { split($i, t, /[ms]/)
-			sum += t[1] * 60 + t[2] } }
-		END { printf "%d", base + sum }' "$scratch/times")
-	read -r last last_processor <"$scratch/clock"
-	printf '\n==== %s (the step before took %d s, %d s of processor time;' \
-		"$*" $((now - last)) $((processor - last_processor))
-	printf ' %d s and %d s in all)\n' "$now" "$processor"
-	echo "$now $processor" >"$scratch/clock"
+	now=$EPOCHSECONDS
+	times >"$clock.times"
+	processor=$(processor_time "$clock.times")
+	if [ -e "$clock" ]; then
+		read -r last last_processor <"$clock"
+	else
+		read -r last <"$scratch/steps/$CI_STEP/started"
+		last_processor=0
+	fi
+	printf '\n==== %s (the part of %s before took %d s, %d s of processor time)\n' \
+		"$*" "$CI_STEP" $((now - last)) $((processor - last_processor))
+	echo "$now $processor" >"$clock"
+}
+
+# Waits until no other step uses the test command's build, build/default,
+# which two steps share, then holds it until this step and what it ran
+# have ended: none of theirs outlives them.
+hold_default_build() {
+	exec {held}>"$scratch/default-build.lock"
+	flock "$held"
 }
 
 # A copy of the checkout, git's own files included, without its builds.
@@ -42,20 +60,20 @@ copy_checkout() {
 	tar -cf - --exclude=./build --exclude=./dist . | tar -xf - -C "$1"
 }
 
-# The release's dist/, of this checkout: made once in a run, by the step
-# release-twice or by the first step that needs it, which the marker in
-# the scratch folder tells the later ones. A dist/ left by an earlier run
-# may be another commit's, and is made again.
-first_release() {
-	(umask 0022 && TZ=UTC LC_ALL=C.UTF-8 release/run)
-	touch "$scratch/released"
-}
-# Makes the release unless the run has, and sets deb and dsc to the amd64
-# package and the source package in it.
+# Makes the release's dist/ of this checkout unless the run has, and
+# sets deb and dsc to the amd64 package and the source package in it. The
+# first step that needs it claims it, and the steps that need it beside
+# that one wait for it (if it fails, .ci/run stops them). A dist/ left by
+# an earlier run may be another commit's, and is made again.
 need_release() {
-	if [ ! -e "$scratch/released" ]; then
+	if mkdir "$scratch/release" 2>/dev/null; then
 		heading "The release, for $CI_STEP"
-		first_release
+		(umask 0022 && TZ=UTC LC_ALL=C.UTF-8 release/run)
+		touch "$scratch/release/made"
+	else
+		until [ -e "$scratch/release/made" ]; do
+			sleep 2
+		done
 	fi
 	deb=$(echo dist/*_amd64.deb) dsc=$(echo dist/*.dsc)
 	[ -f "$deb" ] && [ -f "$dsc" ] ||
@@ -70,10 +88,9 @@ need_release() {
 # say stable, or a suite of their own, would give another.
 debian_root() {
 	local suite=$1 root=$2 include=${3-} architectures=${4-}
-	local sources=$scratch/$suite-sources file release
+	local sources file release
 	local files=()
-	rm -rf "$sources"
-	mkdir "$sources"
+	sources=$(mktemp -d "$scratch/$suite-sources.XXXXXX")
 	for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
 		/etc/apt/sources.list.d/*.sources; do
 		if [ -s "$file" ]; then
@@ -94,12 +111,16 @@ debian_root() {
 		"machine's apt sources must be bookworm's"
 }
 # The minimal Debian 12 of the package's tests, as a tarball, made once
-# in a run; bookworm is its path.
+# in a run as the release is; bookworm is its path.
 bookworm=$scratch/bookworm.tar.gz
 bookworm_base() {
-	if [ ! -e "$bookworm" ]; then
+	if mkdir "$scratch/bookworm" 2>/dev/null; then
 		debian_root bookworm "$scratch/bookworm.partial.tar.gz"
 		mv "$scratch/bookworm.partial.tar.gz" "$bookworm"
+	else
+		until [ -e "$bookworm" ]; do
+			sleep 2
+		done
 	fi
 }
 # Runs the shell commands given in a Debian root, with /dev and /proc, in
