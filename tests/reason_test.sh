@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# release/reason, on what failing commands write: a row each, the line it
+# must write, then the command's output and its standard error alone, as
+# printf %b reads them (\n ends a line; an empty field is nothing).
+#
+#   tests/reason_test.sh REASON FOLDER
+#
+# REASON is release/reason; FOLDER, one of the build's own, where each
+# row's files are written.
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: tests/reason_test.sh REASON FOLDER" >&2; exit 2; }
+reason=$1 folder=$2
+rm -rf "$folder"
+mkdir -p "$folder"
+failures=0 rows=0
+while IFS='|' read -r expected output errors; do
+	rows=$((rows + 1))
+	printf '%b' "$output" >"$folder/output"
+	printf '%b' "$errors" >"$folder/errors"
+	written=$("$reason" "$folder/output" "$folder/errors")
+	if [ "$written" != "$expected" ]; then
+		echo "row $rows: wrote \"$written\", not \"$expected\"" >&2
+		failures=$((failures + 1))
+	fi
+done <<'END'
+account.py: a notice is missing|[ 56%] Reading\naccount.py: a notice is missing\n[ 60%] Linking\n|account.py: a notice is missing\ngmake[2]: *** [build.make:94: link-record] Error 1\ngmake[1]: *** Waiting for unfinished jobs....\ngmake: *** [Makefile:166: all] Error 2\n
+the tool's own line|the tool's own line\n|the tool's own line\nmake[1]: *** [debian/rules:8: binary] Error 2\ndh_auto_build: error: cd obj && make -j4 returned exit code 2\ndpkg-buildpackage: error: debian/rules binary subprocess returned exit status 2\n
+ninja's command's line|FAILED: a.o\nc++ -c a.cpp\nninja's command's line\nninja: build stopped: subcommand failed.\n|ninja's command's line\nninja: build stopped: subcommand failed.\n
+CMake Error at x.cmake:3 (message): the thing is wrong|-- Configuring incomplete\n|CMake Error at x.cmake:3 (message):\n  the thing\n  is wrong\n\n-- Configuring incomplete, errors occurred!\n
+the last line written|one\nthe last line written\n\n|
+|||
+the account's line|release: the step "x" failed, with status 2\nrelease: why: the account's line\n.ci/run: the step y failed\n|.ci/run: the step y failed\n
+A.B: ./a_test.cpp:57: Failure: Expected equality of these values: r.out Which is: "x"|1/3 Test #1: A.B ....***Failed 0.02 sec\n[ RUN      ] A.B\n./a_test.cpp:57: Failure\nExpected equality of these values:\n  r.out\n    Which is: "x"\n[  FAILED  ] A.B (6 ms)\n    Start 2: C\n2/3 Test #2: C ....   Passed\n3/3 Test #3: D ....***Failed\nD's line\n\n33% tests passed, 2 tests failed out of 3\n\nThe following tests FAILED:\n\t  1 - A.B (Failed)\n\t  3 - D (Failed)\n|Errors while running CTest\n
+entries: CMake Error at entries.cmake:9 (message): a mode is 0600|1/1 Test #1: entries ....***Failed\nCMake Error at entries.cmake:9 (message):\n  a mode is 0600\n\n\n0% tests passed\n\nThe following tests FAILED:\n\t  1 - entries (Failed)\n|Errors while running CTest\n
+account: AssertionError: 'a' != 'b'|1/1 Test #1: account ....***Failed\nTraceback (most recent call last):\nAssertionError: 'a' != 'b'\n\nFAILED (failures=1)\n0% tests passed\n\nThe following tests FAILED:\n\t  1 - account (Failed)\n|
+emulated: still waiting|1/1 Test #1: emulated ....***Timeout 900.01 sec\nstarted\nstill waiting\n\n0% tests passed\n\nThe following tests FAILED:\n\t  1 - emulated (Timeout)\n|
+END
+((failures == 0)) || { echo "reason: $failures of $rows rows failed" >&2; exit 1; }
+echo "reason: $rows rows"
