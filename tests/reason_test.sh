@@ -27,6 +27,7 @@ account.py: a notice is missing|[ 56%] Reading\naccount.py: a notice is missing\
 the tool's own line|the tool's own line\n|the tool's own line\nmake[1]: *** [debian/rules:8: binary] Error 2\ndh_auto_build: error: cd obj && make -j4 returned exit code 2\ndpkg-buildpackage: error: debian/rules binary subprocess returned exit status 2\n
 ninja's command's line|FAILED: a.o\nc++ -c a.cpp\nninja's command's line\nninja: build stopped: subcommand failed.\n|ninja's command's line\nninja: build stopped: subcommand failed.\n
 CMake Error at x.cmake:3 (message): the thing is wrong|-- Configuring incomplete\n|CMake Error at x.cmake:3 (message):\n  the thing\n  is wrong\n\n-- Configuring incomplete, errors occurred!\n
+gpg: t.dsc: clear-sign failed: Bad passphrase|Successfully signed\n|gpg: signing failed: Bad passphrase\ngpg: t.dsc: clear-sign failed: Bad passphrase\ndebsign: release-gpg error occurred!  Aborting....\n
 the last line written|one\nthe last line written\n\n|
 |||
 the account's line|release: the step "x" failed, with status 2\nrelease: why: the account's line\n.ci/run: the step y failed\n|.ci/run: the step y failed\n
