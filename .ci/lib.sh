@@ -55,9 +55,12 @@ hold_default_build() {
 }
 
 # A copy of the checkout, git's own files included, without its builds.
+# Its names are listed first, so that tar reads no folder, which a step
+# beside this one may change as it makes build/ or dist/.
 copy_checkout() {
 	mkdir -p "$1"
-	tar -cf - --exclude=./build --exclude=./dist . | tar -xf - -C "$1"
+	find . \( -path ./build -o -path ./dist \) -prune -o -print0 |
+		tar --null --no-recursion -T - -cf - | tar -xf - -C "$1"
 }
 
 # Makes the release's dist/ of this checkout unless the run has, and
