@@ -8,6 +8,7 @@ fixtures' input files are made.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -235,8 +236,9 @@ class LinkMap(unittest.TestCase):
     def test_names_an_input_that_no_package_holds(self):
         folder = make("no package", {"libfoo.a": "archive"})
         path = os.path.join(folder, "libfoo.a")
-        with self.assertRaisesRegex(account.Failure,
-                                    "no one Debian package holds " + path):
+        with self.assertRaisesRegex(
+                account.Failure,
+                "no one Debian package holds " + re.escape(path)):
             account.packages_of({path})
 
     def test_finds_the_package_of_a_file(self):
