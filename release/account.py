@@ -180,10 +180,10 @@ def wanted_symbol(referrer):
     return None
 
 
-def archive_members(path, index=False):
-    """The names of an archive's members in their order, and, if index, its
-    symbol index: {symbol: [offsets of the members that define it]},
-    which the members' offsets in the archive, the second list, name."""
+def archive_members(path):
+    """The names of an archive's members in their order, and its symbol
+    index: {symbol: [offsets of the members that define it]}, which the
+    members' offsets in the archive, the second list, name."""
     names, offsets, symbols, long_names = [], [], {}, b""
     with open(path, "rb") as f:
         thin = f.read(8) == b"!<thin>\n"
@@ -205,7 +205,7 @@ def archive_members(path, index=False):
             data = f.read(size) if inside else b""
             if special and name == b"//":
                 long_names = data
-            elif special and index and not symbols:
+            elif special and not symbols:
                 width = 8 if name == b"/SYM64/" else 4
                 count = int.from_bytes(data[:width], "big")
                 at = [int.from_bytes(data[width * (i + 1):width * (i + 2)],
@@ -234,10 +234,9 @@ def told_apart(path, taken):
     (ar xN 2 ARCHIVE NAME extracts the second): of the members of that
     name, the one that the archive's index says defines the symbol that
     the link wanted of it."""
-    names = archive_members(path)[0]
+    names, offsets, symbols = archive_members(path)
     if not any(names.count(name) > 1 for name, _ in taken):
         return {name for name, _ in taken}
-    names, offsets, symbols = archive_members(path, index=True)
     found = set()
     for name, symbol in taken:
         if names.count(name) < 2:
@@ -785,6 +784,13 @@ def spdx_id(*words):
     return "SPDXRef-" + re.sub(r"[^A-Za-z0-9.]+", "-", "-".join(words))
 
 
+def package_id(row):
+    """The SPDX id of the Debian package that a record's row names, by
+    which its element and the licences taken of it meet."""
+    return spdx_id("Package", "deb", row["package"], row["architecture"],
+                   row["version"])
+
+
 def purl(package, version, architecture):
     at = f"@{urllib.parse.quote(version, safe='')}" if version else ""
     return {"referenceCategory": "PACKAGE-MANAGER", "referenceType": "purl",
@@ -938,8 +944,7 @@ class Sbom:
         the licences of all that the release's programs take of it, or the
         compiler, whose own the table gives."""
         compiler = purpose == "APPLICATION"
-        spdx = spdx_id("Package", "deb", row["package"], row["architecture"],
-                       row["version"])
+        spdx = package_id(row)
         return self.debian(
             spdx, row["package"], row["version"], purpose,
             row["licence"] if compiler else self.taken[spdx],
@@ -1081,9 +1086,8 @@ def taken_licences(records):
     for name in sorted(records):
         for row in records[name]:
             if row["use"] in CARRIED:
-                licences.setdefault(spdx_id(
-                    "Package", "deb", row["package"], row["architecture"],
-                    row["version"]), []).append(row["licence"])
+                licences.setdefault(package_id(row), []).append(
+                    row["licence"])
     return {key: conjunction(found) for key, found in licences.items()}
 
 
