@@ -640,11 +640,12 @@ class Table(unittest.TestCase):
 
     def test_stops_without_spdx_lists(self):
         lists = account.SPDX_LISTS
-        gone = os.path.join(fresh("table-no-lists"), "index.json")
+        folder = fresh("table-no-lists")
+        gone = os.path.join(folder, "index.json")
         try:
             account.SPDX_LISTS = (lists[0], ("node-spdx-exceptions", gone))
             with self.assertRaises(account.Failure) as raised:
-                account.Table(table(fresh("table-no-lists")))
+                account.Table(table(folder))
         finally:
             account.SPDX_LISTS = lists
         self.assertEqual(str(raised.exception), f"{gone}: No such file or "
