@@ -285,6 +285,9 @@ class Programs:
     def __init__(self, paths, launcher, crlf):
         self.paths, self.launcher, self.crlf = paths, launcher, crlf
         self.texts = {}
+        # The programs write the same on the same answers: the runs that
+        # the documents' sessions and ANSWERS share are made once.
+        self.runs = {}
 
     def text(self, data, what):
         """What a program wrote, as text, its line ends as "\\n"."""
@@ -296,6 +299,9 @@ class Programs:
         return text
 
     def run(self, program, answers, output=subprocess.PIPE):
+        key = program, tuple(answers)
+        if output == subprocess.PIPE and key in self.runs:
+            return self.runs[key]
         what = f"{program} on the answers {answers}"
         typed = "".join(answer + "\n" for answer in answers)
         try:
@@ -304,8 +310,19 @@ class Programs:
                                  stderr=subprocess.PIPE, timeout=120)
         except (OSError, subprocess.TimeoutExpired) as e:
             raise SystemExit(f"{what}: {e}")
-        return (self.text(run.stdout or b"", what),
-                self.text(run.stderr, what), run.returncode)
+        ran = (self.text(run.stdout or b"", what),
+               self.text(run.stderr, what), run.returncode)
+        if output == subprocess.PIPE:
+            self.runs[key] = ran
+        return ran
+
+    @staticmethod
+    def grown(program, before, out):
+        """What a run on one more answer writes past the run before."""
+        if not out.startswith(before):
+            raise SystemExit(f"{program} wrote {shown(before)}, then "
+                             f"{shown(out)} on more answers")
+        return out[len(before):]
 
     def written(self, program):
         """Every text that the program writes on its ANSWERS, and its
@@ -316,20 +333,14 @@ class Programs:
         if program not in ANSWERS:
             raise SystemExit(f"documents.py has no ANSWERS for {program}")
         if program not in self.texts:
-            texts, results, runs = [], set(), {}
+            texts, results = [], set()
             for answers in ANSWERS[program]:
-                for given in (tuple(answers[:-1]), tuple(answers)):
-                    if given not in runs:
-                        runs[given] = self.run(program, list(given))
-                out, err, _ = runs[tuple(answers)]
+                out, err, _ = self.run(program, answers)
                 texts += [out, err]
                 if not answers:
                     continue
-                before = runs[tuple(answers[:-1])][0]
-                if not out.startswith(before):
-                    raise SystemExit(f"{program} wrote {shown(before)}, then "
-                                     f"{shown(out)} on more answers")
-                result = out[len(before):]
+                before = self.run(program, answers[:-1])[0]
+                result = self.grown(program, before, out)
                 for c in UNSHOWN:
                     result = result.replace(c, "")
                 results.add(result.removesuffix("\n"))
@@ -348,10 +359,7 @@ class Programs:
         screen, before, answers = "", "", []
         for i in range(len(lines)):
             out, _, status = self.run(program, answers)
-            if not out.startswith(before):
-                raise SystemExit(f"{program} wrote {shown(before)}, then "
-                                 f"{shown(out)} on more answers")
-            screen += out[len(before):]
+            screen += self.grown(program, before, out)
             before = out
             # A program that has written its result asks nothing more.
             if i == len(lines) - 1 or status == 0:
