@@ -635,13 +635,17 @@ def third_party(rows, suffix):
     return text
 
 
+# A value of a template, @NAME@.
+PLACEHOLDER = re.compile(r"@([A-Z_]+)@")
+
+
 def fill(template, values):
     """The template with each @NAME@ replaced by values[NAME]."""
     text = read(template)
-    for name in re.findall(r"@([A-Z_]+)@", text):
+    for name in PLACEHOLDER.findall(text):
         if name not in values:
             raise Failure(f"{template} names @{name}@, which has no value")
-    return re.sub(r"@([A-Z_]+)@", lambda match: values[match[1]], text)
+    return PLACEHOLDER.sub(lambda match: values[match[1]], text)
 
 
 def readme_values(a, rows, suffix):
@@ -678,19 +682,22 @@ def write_windows_notices(a, rows):
                     f"{rule}\n")
         for path in notice_files(library["package"], rows):
             notices += f"\n---- {path}\n\n{read(path)}\n"
+    # A translation that left out a value would leave out what it says.
+    english = {part: os.path.join(os.path.dirname(a.template), part)
+               for part in ("README.txt", "download-mark.txt", "signed.txt",
+                            "unsigned.txt")}
+    names = {part: set(PLACEHOLDER.findall(read(path)))
+             for part, path in english.items()}
+    for template, _ in a.translation:
+        for part, path in english.items():
+            translated = os.path.join(os.path.dirname(template), part)
+            lost = names[part] - set(PLACEHOLDER.findall(read(translated)))
+            if lost:
+                raise Failure(f"{translated} names no @{min(lost)}@, which "
+                              f"{path} names")
     texts = {}
     for template, name in [(a.template, "README.txt")] + a.translation:
         folder = os.path.dirname(template)
-        # A translation that left out a value would leave out what it says.
-        for part in ("README.txt", "download-mark.txt", "signed.txt",
-                     "unsigned.txt"):
-            english = os.path.join(os.path.dirname(a.template), part)
-            translated = os.path.join(folder, part)
-            lost = (set(re.findall(r"@([A-Z_]+)@", read(english))) -
-                    set(re.findall(r"@([A-Z_]+)@", read(translated))))
-            if lost:
-                raise Failure(f"{translated} names no @{min(lost)}@, which "
-                              f"{english} names")
         # What Windows does with a download, signed or not, said once.
         signature = {"DOWNLOAD_MARK": fill(os.path.join(
             folder, "download-mark.txt"), {}).removesuffix("\n")}
@@ -1017,12 +1024,13 @@ class Release(typing.NamedTuple):
     """The files of a release, as its SBOM describes them: each file in
     dist/ but the SBOM and the checksums, the record of each that holds
     programs, the C library's version and the files of its source, and
-    the release's own source."""
+    the release's own source, its .dsc and its tarball."""
     released: list
     records: dict
     c_version: str
     c_library: set
     ours: set
+    tarball: str
 
 
 def read_release(a):
@@ -1038,13 +1046,14 @@ def read_release(a):
     if not c_library:
         raise Failure("--c-library names no file of the C library's source")
     source = f"{a.name}_{a.version}"
-    ours = {f"{source}.dsc", f"{source}.tar.xz"}
+    tarball = f"{source}.tar.xz"
+    ours = {f"{source}.dsc", tarball}
     released = sorted(n for n in os.listdir(a.dist) if n not in (
         os.path.basename(a.output), "SHA256SUMS", "SHA256SUMS.asc"))
     for name in list(records) + sorted(c_library) + sorted(ours):
         if name not in released:
             raise Failure(f"{a.dist} holds no {name}")
-    return Release(released, records, c_version, c_library, ours)
+    return Release(released, records, c_version, c_library, ours, tarball)
 
 
 def release_element(sbom, release, name, checksum):
@@ -1095,7 +1104,7 @@ def describe_release(sbom, release, checksums):
     """Every file of the release, what each package of its programs holds
     and is made from, and the C library's source that its programs'
     glibc is built from."""
-    tarball = spdx_id("Release", f"{sbom.a.name}_{sbom.a.version}.tar.xz")
+    tarball = spdx_id("Release", release.tarball)
     glibc = []
     for name in release.released:
         element = release_element(sbom, release, name, checksums[name])
