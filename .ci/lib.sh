@@ -63,24 +63,35 @@ copy_checkout() {
 		tar --null --no-recursion -T - -cf - | tar -xf - -C "$1"
 }
 
-# Makes the release's dist/ of this checkout unless the run has, and
-# sets deb and dsc to the amd64 package and the source package in it. The
-# first step that needs it claims it, and the steps that need it beside
-# that one wait for it (if it fails, .ci/run stops them). A dist/ left by
-# an earlier run may be another commit's, and is made again.
-need_release() {
-	if mkdir "$scratch/release" 2>/dev/null; then
-		heading "The release, for $CI_STEP"
-		(umask 0022 && TZ=UTC LC_ALL=C.UTF-8 release/run)
-		touch "$scratch/release/made"
+# What steps beside each other share is made once in a run: the first
+# that needs it claims the folder given and runs the commands given,
+# which leave the file given once they are done; the others wait for
+# that file (if the commands fail, .ci/run stops them).
+made_once() {
+	local claim=$1 made=$2
+	shift 2
+	if mkdir "$claim" 2>/dev/null; then
+		"$@"
 	else
-		until [ -e "$scratch/release/made" ]; do
+		until [ -e "$made" ]; do
 			sleep 2
 		done
 	fi
+}
+
+# Makes the release's dist/ of this checkout once in a run, and sets deb
+# and dsc to the amd64 package and the source package in it. A dist/ left
+# by an earlier run may be another commit's, and is made again.
+need_release() {
+	made_once "$scratch/release" "$scratch/release/made" first_release
 	deb=$(echo dist/*_amd64.deb) dsc=$(echo dist/*.dsc)
 	[ -f "$deb" ] && [ -f "$dsc" ] ||
 		fail "the release wrote no amd64 .deb and .dsc, or more"
+}
+first_release() {
+	heading "The release, for $CI_STEP"
+	(umask 0022 && TZ=UTC LC_ALL=C.UTF-8 release/run)
+	touch "$scratch/release/made"
 }
 
 # Makes a fresh minimal Debian of the suite given (bookworm, trixie) in
@@ -117,14 +128,11 @@ debian_root() {
 # in a run as the release is; bookworm is its path.
 bookworm=$scratch/bookworm.tar.gz
 bookworm_base() {
-	if mkdir "$scratch/bookworm" 2>/dev/null; then
-		debian_root bookworm "$scratch/bookworm.partial.tar.gz"
-		mv "$scratch/bookworm.partial.tar.gz" "$bookworm"
-	else
-		until [ -e "$bookworm" ]; do
-			sleep 2
-		done
-	fi
+	made_once "$scratch/bookworm" "$bookworm" first_bookworm
+}
+first_bookworm() {
+	debian_root bookworm "$scratch/bookworm.partial.tar.gz"
+	mv "$scratch/bookworm.partial.tar.gz" "$bookworm"
 }
 # Runs the shell commands given in a Debian root, with /dev and /proc, in
 # mount and process namespaces of its own, so that no mount outlives it.
