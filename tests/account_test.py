@@ -135,9 +135,9 @@ RECORD_ROW = dict(zip(account.COLUMNS, ("prog", "object", "/x/crt1.o", "-",
                                          *GLIBC.values(), LGPL)), table=[])
 
 
-def record_rows(folder, inputs=INPUTS):
-    return account.make_record(inputs, "/x/g++", account.Table(table(folder)),
-                               HOLDERS, DESCRIBED)
+def record_rows(folder, inputs=INPUTS, licences=TABLE):
+    return account.make_record(inputs, "/x/g++", account.Table(table(
+        folder, licences)), HOLDERS, DESCRIBED)
 
 
 class Record(unittest.TestCase):
@@ -184,9 +184,8 @@ class Record(unittest.TestCase):
     def test_gives_members_under_other_rows_rows_of_their_own(self):
         folder = fresh("record-two-rows")
         inputs = {"prog": [("/x/libc.a", "member", ("gram.o", "lex.o"))]}
-        rows = account.make_record(inputs, "/x/g++", account.Table(table(
-            folder, TABLE + "\nPackage: libc6-dev\nTakes: libc.a(lex.o)\n"
-            "License: MIT\n")), HOLDERS, DESCRIBED)
+        rows = record_rows(folder, inputs, TABLE + "\nPackage: libc6-dev\n"
+                           "Takes: libc.a(lex.o)\nLicense: MIT\n")
         self.assertEqual([(r["members"], r["licence"]) for r in rows[:-1]],
                          [("gram.o", f"{LGPL} AND {BISON}"),
                           ("lex.o", f"{LGPL} AND MIT")])
@@ -330,9 +329,7 @@ class Notices(unittest.TestCase):
         for case, inputs, licences, lines in self.CARRIERS:
             with self.subTest(case):
                 folder = fresh("third-party-carriers")
-                rows = account.make_record(
-                    inputs, "/x/g++", account.Table(table(folder, licences)),
-                    HOLDERS, DESCRIBED)
+                rows = record_rows(folder, inputs, licences)
                 self.assertEqual(account.third_party(rows, ".exe"),
                                  lines + f"""\
   {LIBGCC} 12.2.0-14, from Debian's gcc-12:
@@ -899,9 +896,8 @@ def release(name, licences=TABLE, inputs=INPUTS,
         os.path.join(dist, "fix_1.0_amd64.deb"))
     c_library_source(folder, dist, form)
     records = []
-    for file, rows in (("fix-1.0-linux-x86_64.tar.gz", account.make_record(
-            inputs, "/x/g++", account.Table(table(folder, licences)), HOLDERS,
-            DESCRIBED)), ("fix_1.0_amd64.deb", [
+    for file, rows in (("fix-1.0-linux-x86_64.tar.gz", record_rows(
+            folder, inputs, licences)), ("fix_1.0_amd64.deb", [
                 dict(zip(account.COLUMNS, (p, u, i, m, *d.values(), l)))
                 for p, u, i, m, d, l in deb_record]), (
             "fix-1.0-win32.zip", [
