@@ -9,6 +9,7 @@
 #                                   names them, relative to man/<language>
 #   TRANSLATED_README_<language>    the zip's README template, with its
 #                                   parts beside it as the account reads them
+#   TRANSLATED_README_PARTS_<language>  those parts, the template included
 #   README_NAME_<language>          the name of that README in the zip
 set(config ${PROJECT_SOURCE_DIR}/po/po4a.cfg)
 file(STRINGS ${config} languages REGEX "^\\[po4a_langs\\]")
@@ -83,9 +84,11 @@ foreach(language IN LISTS TRANSLATIONS)
   # at every configure.
   set(readme ${PROJECT_BINARY_DIR}/windows/${language})
   file(MAKE_DIRECTORY ${readme})
+  set(TRANSLATED_README_PARTS_${language})
   foreach(part IN LISTS readme_parts)
     file(COPY_FILE ${TRANSLATIONS_DIR}/windows/${language}/${part}
       ${readme}/${part} ONLY_IF_DIFFERENT)
+    list(APPEND TRANSLATED_README_PARTS_${language} ${readme}/${part})
   endforeach()
   set(TRANSLATED_README_${language} ${readme}/README.txt)
 endforeach()
