@@ -79,14 +79,22 @@ made_once() {
 	fi
 }
 
-# Makes the release's dist/ of this checkout once in a run, and sets deb
-# and dsc to the amd64 package and the source package in it. A dist/ left
-# by an earlier run may be another commit's, and is made again.
+# Makes the release's dist/ of this checkout once in a run, and sets deb,
+# dsc and tarball to the amd64 package, the source package and its
+# tarball in it, and archives to the archives for any Linux, named by the
+# changelog as the release names them: dist/ holds the C library's source
+# too, whose .dsc and tarballs a pattern would take. A dist/ left by an
+# earlier run may be another commit's, and is made again.
 need_release() {
+	local name version
 	made_once "$scratch/release" "$scratch/release/made" first_release
-	deb=$(echo dist/*_amd64.deb) dsc=$(echo dist/*.dsc)
-	[ -f "$deb" ] && [ -f "$dsc" ] ||
-		fail "the release wrote no amd64 .deb and .dsc, or more"
+	name=$(dpkg-parsechangelog -SSource) version=$(dpkg-parsechangelog -SVersion)
+	deb=dist/${name}_${version}_amd64.deb dsc=dist/${name}_$version.dsc
+	tarball=dist/${name}_$version.tar.xz
+	[ -f "$deb" ] && [ -f "$dsc" ] && [ -f "$tarball" ] ||
+		fail "the release wrote no $deb, $dsc and $tarball"
+	archives=("dist/$name-$version-linux-"*.tar.gz)
+	[ -f "${archives[0]}" ] || fail "the release wrote no archive for any Linux"
 }
 first_release() {
 	heading "The release, for $CI_STEP"
