@@ -12,7 +12,6 @@ where the fixtures are made.
 import argparse
 import copy
 import glob
-import importlib.machinery
 import io
 import json
 import os
@@ -20,7 +19,6 @@ import shutil
 import subprocess
 import sys
 import tarfile
-import types
 import unittest
 import zipfile
 
@@ -30,13 +28,7 @@ sys.dont_write_bytecode = True
 ACCOUNT = os.path.join(SOURCE, "release", "account.py")
 sys.path.insert(0, os.path.dirname(ACCOUNT))
 import account  # noqa: E402, the release's tool, from its own folder
-
-# The release's check, whose file name is no module name.
-loader = importlib.machinery.SourceFileLoader(
-    "sbom_check", os.path.join(SOURCE, "release", "sbom-check.py"))
-sbom_check = types.ModuleType(loader.name)
-sbom_check.__file__ = loader.path
-loader.exec_module(sbom_check)
+import sbom_check  # noqa: E402, the release's check, from the same folder
 
 SPDX_IDS, SPDX_EXCEPTIONS = (path for _, path in account.SPDX_LISTS)
 SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")

@@ -5,7 +5,7 @@ checksum, every file of each package that holds programs, the
 relationships that each program must have, and every licence expression
 by a parser of SPDX's grammar and lists.
 
-usage: sbom-check.py SBOM SCHEMA LICENSE-IDS EXCEPTION-IDS PROGRAM...
+usage: sbom_check.py SBOM SCHEMA LICENSE-IDS EXCEPTION-IDS PROGRAM...
 
 LICENSE-IDS and EXCEPTION-IDS are the SPDX lists of licence and exception
 identifiers as JSON arrays, such as Debian's node-spdx-license-ids and
