@@ -81,8 +81,8 @@ set(PACKAGE_TOP ${CPACK_PACKAGE_FILE_NAME})
 # The code of others that the programs of a package carry is read from
 # the maps of their links: the link record (LINK_RECORD) that says which
 # it is, the notices it owes and the README that names it are written
-# from the maps once the programs are linked, into NOTICES_DIR, by
-# release/account.py, which asks Debian's package database.
+# from the maps once the programs are linked, into NOTICES_DIR, by the
+# account in licensing/, which asks Debian's package database.
 #   NOTICES  where the package holds the notices
 set(THIRD_PARTY_NOTICES OFF)
 if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
@@ -96,7 +96,6 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     list(APPEND linked ${${program}_FILE})
   endforeach()
   find_program(programs_compiler ${PROGRAMS_CXX_COMPILER} REQUIRED)
-  set(account ${PROJECT_SOURCE_DIR}/release/account.py)
   set(template_dir ${PROJECT_SOURCE_DIR}/packaging/linux)
   set(options --kind linux --docdir ${CMAKE_INSTALL_DOCDIR})
   set(NOTICES ${CMAKE_INSTALL_DOCDIR}/third-party)
@@ -138,13 +137,17 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
     list(APPEND options --relink-preset ${preset} --relink-folder ${relinked}
       --relink-packages ${packages})
   endif()
-  # Debian's own Python, whose module debian reads the licence table.
+  # Debian's own Python, whose module debian reads the licence table;
+  # -B, so that it writes no compiled module into the source folder.
   find_program(ACCOUNT_PYTHON python3 HINTS /usr/bin REQUIRED
-    DOC "The Python 3 that runs release/account.py")
+    DOC "The Python 3 that runs the account, licensing/")
+  file(GLOB account CONFIGURE_DEPENDS LIST_DIRECTORIES false
+    ${PROJECT_SOURCE_DIR}/licensing/*)
   file(GLOB templates CONFIGURE_DEPENDS ${template_dir}/*.txt)
   file(GLOB licence_texts ${PROJECT_SOURCE_DIR}/packaging/licence-texts/*)
   add_custom_command(OUTPUT ${LINK_RECORD}
-    COMMAND ${ACCOUNT_PYTHON} ${account} notices --output ${NOTICES_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${PROJECT_SOURCE_DIR}
+      ${ACCOUNT_PYTHON} -B -m licensing notices --output ${NOTICES_DIR}
       --build ${PROJECT_BINARY_DIR} --compiler ${programs_compiler}
       --licences ${PROJECT_SOURCE_DIR}/packaging/licenses
       --template ${template_dir}/README.txt --top ${PACKAGE_TOP}

@@ -11,6 +11,11 @@ LICENSE-IDS and EXCEPTION-IDS are the SPDX lists of licence and exception
 identifiers as JSON arrays, such as Debian's node-spdx-license-ids and
 node-spdx-exceptions have them; PROGRAM, each program that the release
 ships. Each fault is a line on standard error, and the status 1.
+
+It imports nothing of the account that writes the SBOM, and reads the
+release again itself, so that a fault of the writer's is not the check's
+too; of the writer's files it reads licensing/undescribed alone, the
+names of the files of dist/ that the SBOM does not describe.
 """
 
 import hashlib
@@ -26,6 +31,8 @@ import license_expression
 from debian import arfile, debfile
 
 SOURCE = r"[a-z0-9.+-]+_[^_]+\.tar\.xz"
+UNDESCRIBED = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                           os.pardir, "licensing", "undescribed")
 
 
 class Unreadable(Exception):
@@ -34,6 +41,13 @@ class Unreadable(Exception):
 
 def sha(data, algorithm):
     return hashlib.new(algorithm, data).hexdigest()
+
+
+def undescribed():
+    """The names that UNDESCRIBED gives, a line each, past its comments."""
+    with open(UNDESCRIBED, encoding="utf-8") as f:
+        return {line.strip() for line in f
+                if line.strip() and not line.startswith("#")}
 
 
 def held(path):
@@ -92,9 +106,9 @@ class Check:
             [license_expression.LicenseSymbol(i, is_exception=True)
              for i in exceptions] +
             [license_expression.LicenseSymbol(i) for i in self.extracted])
-        self.released = sorted(n for n in os.listdir(self.dist) if n not in (
-            os.path.basename(path), "SHA256SUMS",
-            "SHA256SUMS.asc"))
+        left_out = undescribed() | {os.path.basename(path)}
+        self.released = sorted(n for n in os.listdir(self.dist)
+                               if n not in left_out)
 
     def fault(self, rule, text):
         self.faults.append(f"{rule}: {text}")

@@ -1,0 +1,175 @@
+"""The account's command line.
+
+  python3 -m licensing record LINK
+  python3 -m licensing notices LINK --kind linux|windows --template FILE
+      --top FOLDER --docdir DIR --source-tarball NAME --source-folder NAME
+      --relink-preset PRESET --relink-folder FOLDER --relink-packages LIST
+      (linux) | --license FILE [--publisher NAME]
+      [--translation TEMPLATE=NAME]... (windows)
+  python3 -m licensing sbom --output FILE --dist FOLDER --licences TABLE
+      --name NAME --version VERSION --date SECONDS
+      --maintainer "NAME <EMAIL>" --copyright debian/copyright
+      --c-library VERSION FILE... [--record FILE=RECORD]...
+
+where LINK is --output PATH --build FOLDER --compiler PATH --licences
+TABLE PROGRAM=MAP...: the record, or the folder of the notices, whose
+link record is written last. Beside a windows --template lie the parts
+of its README on signatures: signed.txt, unsigned.txt and
+download-mark.txt; so they do beside each --translation of it, a README
+written as NAME, which names each @NAME@ that the English names.
+
+Its callers run it with Debian's own Python, whose python3-* modules it
+takes, and the source folder on PYTHONPATH: /usr/bin/python3 -B -m
+licensing, -B so that no compiled module is written into the source. A
+failure is one line on standard error, and status 1.
+"""
+
+import argparse
+import importlib
+import os
+import re
+import shutil
+import sys
+
+# Debian's modules that the account reads with, each asked for before
+# the account's own, which import them.
+NEEDED = (("debian", "reads the licence table", "python3-debian"),
+          ("license_expression", "reads the licence table's expressions",
+           "python3-license-expression"))
+for module, use, package in NEEDED:
+    try:
+        importlib.import_module(module)
+    except ImportError:
+        sys.exit(f"licensing: Python's module {module}, which {use}, is "
+                 f"missing: apt-get install {package}")
+
+from licensing import Failure, links, notices, os_release, record  # noqa: E402
+from licensing import sbom, table  # noqa: E402
+
+KINDS = ("linux", "windows")
+
+
+class Parser(argparse.ArgumentParser):
+    """Its mistakes are the account's failures: one line, status 1."""
+
+    def error(self, message):
+        command = self.prog.removeprefix("licensing").strip()
+        raise Failure(f"{command}: {message}" if command else message)
+
+
+def pair(left, right, word):
+    """LEFT=RIGHT, as (LEFT, RIGHT), each of them some text."""
+    first, _, second = word.partition("=")
+    if not first or not second:
+        raise argparse.ArgumentTypeError(f"{word} is no {left}={right}")
+    return first, second
+
+
+def link(word):
+    """PROGRAM=MAP: a program and the map of its link."""
+    return pair("PROGRAM", "MAP", word)
+
+
+def record_of_file(word):
+    """FILE=RECORD: a file of the release and its link record."""
+    return pair("FILE", "RECORD", word)
+
+
+def translation(word):
+    """TEMPLATE=NAME, as (TEMPLATE, NAME): a README and its name."""
+    template, _, name = word.rpartition("=")
+    if not template or not name or "/" in name:
+        raise argparse.ArgumentTypeError(f"not TEMPLATE=NAME: {word}")
+    return template, name
+
+
+def maintainer(word):
+    """"NAME <EMAIL>", as (NAME, EMAIL)."""
+    found = re.fullmatch(r"(.+?) <(.+)>", word)
+    if not found:
+        raise argparse.ArgumentTypeError(f"{word!r} is no \"NAME <EMAIL>\"")
+    return found[1], found[2]
+
+
+def arguments(argv):
+    parser = Parser(prog="licensing")
+    commands = parser.add_subparsers(dest="command", required=True)
+    record_command = commands.add_parser("record")
+    notices_command = commands.add_parser("notices")
+    for command in (record_command, notices_command):
+        for name in ("--output", "--build", "--compiler", "--licences"):
+            command.add_argument(name, required=True)
+        command.add_argument("links", nargs="+", type=link,
+                             metavar="PROGRAM=MAP")
+    notices_command.add_argument("--kind", choices=KINDS, required=True)
+    for name in ("--template", "--top", "--docdir", "--source-tarball",
+                 "--source-folder"):
+        notices_command.add_argument(name, required=True)
+    for name in ("--relink-preset", "--relink-folder", "--relink-packages",
+                 "--license", "--publisher"):
+        notices_command.add_argument(name, default="")
+    notices_command.add_argument("--translation", action="append",
+                                 default=[], type=translation,
+                                 metavar="TEMPLATE=NAME")
+    sbom_command = commands.add_parser("sbom")
+    for name in ("--output", "--dist", "--name", "--version", "--copyright",
+                 "--licences"):
+        sbom_command.add_argument(name, required=True)
+    sbom_command.add_argument("--maintainer", required=True, type=maintainer)
+    sbom_command.add_argument("--date", required=True, type=int)
+    sbom_command.add_argument("--record", action="append", default=[],
+                              type=record_of_file, metavar="FILE=RECORD")
+    sbom_command.add_argument("--c-library", nargs="+", required=True,
+                              metavar="VERSION FILE")
+    a = parser.parse_args(argv)
+    needs = {"linux": ("relink_preset", "relink_folder", "relink_packages"),
+             "windows": ("license",)}
+    if a.command == "notices":
+        missing = [n for n in needs[a.kind] if not getattr(a, n)]
+        if missing:
+            raise Failure(f"notices --kind {a.kind} needs " + ", ".join(
+                "--" + n.replace("_", "-") for n in missing))
+    if a.command == "sbom" and len(a.c_library) < 2:
+        raise Failure("--c-library names no file of the C library's source")
+    return a
+
+
+def main(argv):
+    a = arguments(argv)
+    licences = table.load(a.licences)
+    if a.command == "sbom":
+        sbom.write_sbom(a.output, a.dist, licences, a.copyright,
+                        a.maintainer, a.name, a.version, a.date,
+                        dict(a.record), a.c_library[0], a.c_library[1:])
+        return
+    rows = record.record_of(a.links, a.build, a.compiler, licences)
+    if a.command == "record":
+        record.write_record(a.output, rows)
+        return
+    # Written whole each time, so that nothing of an earlier link stays.
+    if os.path.isdir(a.output):
+        shutil.rmtree(a.output)
+    package = notices.Package(a.top, a.docdir, a.source_tarball,
+                              a.source_folder)
+    if a.kind == "linux":
+        notices.write_linux_notices(
+            a.output, rows, licences, a.template, package, notices.Relinking(
+                a.relink_preset, a.relink_folder, a.relink_packages,
+                os_release.debian_release(),
+                {row.input: links.named_by_script(row.input)
+                 for row in rows if row.use == "script"}))
+    else:
+        notices.write_windows_notices(
+            a.output, rows, licences, a.template, package, a.license,
+            a.publisher, a.translation)
+    # Last: the build takes it for the mark that the rest is written.
+    record.write_record(os.path.join(a.output, "link-record"), rows)
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1:])
+    except Failure as failure:
+        sys.exit(f"licensing: {failure}")
+    except OSError as error:
+        sys.exit(f"licensing: {error.filename}: {error.strerror}")
