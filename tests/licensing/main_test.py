@@ -1,0 +1,126 @@
+"""The account's command line, licensing/__main__.py, run as its callers
+run it: the notices of a real link, written whole and their record last;
+and each bad invocation or input, one line on standard error, with what
+and why, nothing on standard output, and the status 1."""
+
+import os
+import shutil
+import subprocess
+import unittest
+
+from fixtures import LGPL, SOURCE, fresh, make, table
+from licensing import record
+
+
+def account(*arguments):
+    """The account run on arguments, as its callers run it."""
+    return subprocess.run(
+        ["/usr/bin/python3", "-B", "-m", "licensing", *arguments],
+        capture_output=True, text=True,
+        env=dict(os.environ, PYTHONPATH=SOURCE))
+
+
+def crti():
+    """The C library's crti.o, as the compiler finds it."""
+    return subprocess.run(["gcc", "-print-file-name=crti.o"], check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+class Notices(unittest.TestCase):
+    def test_are_written_whole_from_a_link_and_its_record_last(self):
+        folder = fresh("notices-command")
+        output = os.path.join(folder, "out")
+        readme = make(os.path.join(folder, "README.txt"), "@PACKAGE_TOP@\n")
+        link_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti()}\n")
+        stale = make(os.path.join(output, "old", "stale.txt"), "")
+        result = account(
+            "notices", "--output", output, "--build", folder, "--compiler",
+            shutil.which("g++"), "--licences", table(folder), "--kind",
+            "linux", "--template", readme, "--top", "t", "--docdir", "d",
+            "--source-tarball", "s", "--source-folder", "f",
+            "--relink-preset", "p", "--relink-folder", "r",
+            "--relink-packages", "g++", f"prog={link_map}")
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertFalse(os.path.exists(stale))
+        found = sorted(os.path.relpath(os.path.join(top, name), output)
+                       for top, _, names in os.walk(output)
+                       for name in names)
+        self.assertEqual(found, ["README.txt", "d/third-party/libc6-dev/"
+                                 "LGPL-2.1", "d/third-party/libc6-dev/"
+                                 "copyright", "link-record"])
+        rows = record.read_record(os.path.join(output, "link-record"))
+        self.assertEqual([(r.program, r.use, r.input, r.package, r.licence)
+                          for r in rows],
+                         [("prog", "object", os.path.normpath(crti()),
+                           "libc6-dev", LGPL),
+                          ("-", "compiler", os.path.realpath(
+                              shutil.which("g++")), rows[-1].package,
+                           "GPL-3.0-or-later")])
+
+
+class Failures(unittest.TestCase):
+    def test_are_one_line_and_status_1(self):
+        folder = fresh("failures")
+        licences = table(folder)
+        good_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti()}\n")
+        link = ["--build", folder, "--compiler", shutil.which("g++"),
+                "--licences", licences]
+        notices = ["notices", "--output", os.path.join(folder, "out"), *link,
+                   "--template", licences, "--top", "t", "--docdir", "d",
+                   "--source-tarball", "s", "--source-folder", "f",
+                   f"prog={good_map}"]
+        make(os.path.join(folder, "a-file"), "")
+        sbom = ["sbom", "--output", os.path.join(folder, "s.json"),
+                "--dist", folder, "--licences", licences, "--name", "n",
+                "--version", "1", "--date", "0", "--copyright",
+                os.path.join(SOURCE, "debian", "copyright"),
+                "--c-library", "2.36"]
+        bad_table = make(os.path.join(folder, "bad", "licenses"),
+                         "Package: a\nLicense MIT\n")
+        bad_licence = make(os.path.join(folder, "bad-licence", "licenses"),
+                           "Package: libc6-dev\nLicense: LGPL-9.9\n")
+        cases = [
+            ([], "the following arguments are required: command"),
+            (["frob"], "invalid choice: 'frob'"),
+            (notices + ["--kind", "windows"], "notices --kind windows needs "
+             "--license"),
+            (notices + ["--kind", "linux"], "notices --kind linux needs "
+             "--relink-preset, --relink-folder, --relink-packages"),
+            (["record", "--output", "r", *link[:-1], folder, "p=m"],
+             "Is a directory"),
+            (["record", "--output", "r", *link[:-1], folder + "/gone", "p=m"],
+             "No such file or directory"),
+            (["record", "--output", "r", *link[:-1], bad_table, "p=m"],
+             "no field, comment or continuation"),
+            (["record", "--output", "r", *link[:-1], bad_licence, "p=m"],
+             f"{bad_licence}:2: libc6-dev: LGPL-9.9 is no SPDX licence"),
+            (["record", "--output", "r", *link, "prog"],
+             "prog is no PROGRAM=MAP"),
+            (["record", "--output", "r", *link, "prog=" + folder + "/gone"],
+             "gone: No such file or directory"),
+            (["record", "--output", os.path.join(folder, "a-file", "r"),
+              *link, f"prog={good_map}"], "a-file: File exists"),
+            (sbom + ["--maintainer", "nobody <x>", "--record", "x"],
+             "argument --record: x is no FILE=RECORD"),
+            (sbom + ["--maintainer", "nobody"], "is no \"NAME <EMAIL>\""),
+            (sbom[:-2] + ["--maintainer", "n <x>"],
+             "the following arguments are required: --c-library"),
+            (sbom + ["--maintainer", "n <x>"],
+             "--c-library names no file of the C library's source"),
+            ([*sbom[:12], "soon", *sbom[13:], "--maintainer", "n <x>"],
+             "invalid int value: 'soon'"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(" ".join(arguments)):
+                result = account(*arguments)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stdout, "")
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertTrue(lines[0].startswith("licensing: "), lines[0])
+                self.assertEqual(lines[0].count("licensing: "), 1, lines[0])
+                self.assertIn(message, lines[0])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

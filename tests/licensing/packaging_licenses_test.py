@@ -1,0 +1,81 @@
+"""The release's licence table, packaging/licenses, as the account loads
+it: its expressions by the release's check of them, the texts beside it,
+and what it gives the parts that a reviewer read the sources of."""
+
+import json
+import os
+import unittest
+
+from fixtures import LGPL, SOURCE
+from licensing import expressions, sbom
+from licensing import table as licence_table
+import sbom_check
+
+PATH = os.path.join(SOURCE, "packaging", "licenses")
+
+
+class PackagingLicenses(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.table = licence_table.load(PATH)
+
+    def test_are_spdx_expressions_with_their_texts(self):
+        lists = expressions.spdx_lists()
+        with open(lists["licences"][1]) as ids, \
+                open(lists["exceptions"][1]) as exceptions:
+            check = sbom_check.Check(
+                {"packages": [{"SPDXID": f"{PATH}:{row.line}",
+                               "licenseConcluded": row.licence}
+                              for row in self.table.rows],
+                 "hasExtractedLicensingInfos": [
+                     {"licenseId": i, "extractedText": t}
+                     for i, t in self.table.texts.items()]},
+                os.path.join(os.getcwd(), "none.json"), {}, json.load(ids),
+                json.load(exceptions), [])
+        check.expressions()
+        self.assertEqual(check.faults, [])
+        # Every text there is one that a row or debian/copyright names.
+        _, named = sbom.read_copyright(
+            os.path.join(SOURCE, "debian", "copyright"))
+        used = set(self.table.texts) | {
+            os.path.basename(r.notice).removesuffix(".txt")
+            for r in self.table.rows if r.notice}
+        texts = os.path.join(SOURCE, "packaging", "licence-texts")
+        self.assertEqual(
+            sorted(n.removesuffix(".txt") for n in os.listdir(texts)),
+            sorted(used - set(named)))
+
+    def test_name_soft_fp_by_what_it_is(self):
+        for member, soft_fp in [
+                ("addtf3.o", True), ("letf2.o", True), ("negtf2.o", True),
+                ("trunctfdf2.o", True), ("fixtfsi.o", True),
+                ("floatsitf.o", True), ("extendsfdf2.o", True),
+                ("_powitf2.o", False), ("sfp-exceptions.o", False),
+                ("_muldi3.o", False), ("_arm_addsubdf3.o", False)]:
+            # Debian's GCC, and mingw-w64's.
+            for package in ("libgcc-12-dev", "gcc-mingw-w64-i686-win32"):
+                with self.subTest(member=member, package=package):
+                    self.assertEqual(LGPL in [
+                        r.licence for r in self.table.rows_for(
+                            package, "libgcc.a", member)], soft_fp)
+
+    # Each case: a member of glibc's libc.a whose source holds BSD terms
+    # of its own, and the notice of them that its row ships.
+    BSD_PARTS = [
+        ("filedoalloc.o", "glibc-libio-filedoalloc.c.txt"),
+        ("wfiledoalloc.o", "glibc-libio-filedoalloc.c.txt"),
+        ("dl-profile.o", "glibc-gmon-sys-gmon.h.txt"),
+    ]
+
+    def test_ship_the_notice_of_glibc_s_bsd_parts(self):
+        for member, notice in self.BSD_PARTS:
+            with self.subTest(member):
+                self.assertEqual(
+                    [(r.licence, os.path.basename(r.notice))
+                     for r in self.table.rows_for("libc6-dev", "libc.a",
+                                                  member)
+                     if r.notice], [("BSD-3-Clause", notice)])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,249 @@
+"""The release's check of its SBOM, release/sbom_check.py: that it
+passes the SBOM that the account writes of the fixture release of
+fixture_release.py, in each of the forms of glibc's source, and every
+fault that it finds in that SBOM broken one way."""
+
+import copy
+import json
+import os
+import unittest
+
+from fixture_release import (ARCHIVE, C_LIBRARY, GCC_MINGW_ID, GLIBC_SOURCE,
+                             LIBC, LIBGCC_ID, MINGW_ID, PROG, SOURCE_TARBALL,
+                             ZIP, ZIP_PROG, element, load, release,
+                             write_sbom)
+from fixtures import SOURCE, fresh, make
+from licensing import expressions, sbom
+import sbom_check
+
+SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
+LISTS = expressions.spdx_lists()
+SPDX_IDS, SPDX_EXCEPTIONS = (LISTS[kind][1] for kind in expressions.KINDS)
+
+
+def find(document, spdx_id):
+    return element(document, spdx_id)
+
+
+def drop(document, relation):
+    """Takes a relationship out of the SBOM, which must have it."""
+    kept = [r for r in document["relationships"] if (
+        r["spdxElementId"], r["relationshipType"],
+        r["relatedSpdxElement"]) != relation]
+    assert len(kept) == len(document["relationships"]) - 1, relation
+    document["relationships"] = kept
+
+
+def licence(document, expression):
+    find(document, PROG)["licenseConcluded"] = expression
+
+
+def first_source(document):
+    """The first file of glibc's source that the SBOM describes."""
+    return next(n for files in C_LIBRARY.values() for n in files[:1]
+                if n in [p.get("packageFileName")
+                         for p in document["packages"]])
+
+
+def rename(document, spdx_id, name):
+    find(document, spdx_id)["packageFileName"] = name
+
+
+A, Z = "fix-1.0-linux-x86_64.tar.gz", "fix-1.0-win32.zip"
+# The files of the fixture release but its SBOM, with {sources} for the
+# files of glibc's source.
+RELEASED = [A, Z, "fix_1.0.dsc", "fix_1.0.tar.xz", "fix_1.0_amd64.deb",
+            "{sources}"]
+HELD = ["fix-1.0-win32/README.txt", "fix-1.0-win32/THIRD-PARTY-NOTICES.txt",
+        "fix-1.0-win32/other.exe", "fix-1.0-win32/prog.exe"]
+
+
+def names(found):
+    """A list as the check prints one, of names that may hold {source}."""
+    return "[" + ", ".join(f"'{n}'" for n in found) + "]"
+
+
+# Each case: an SBOM broken one way, and every fault that the check finds
+# in it, {source} standing for the first file of glibc's source.
+BROKEN = [
+    ("a field SPDX requires, missing",
+     lambda s: find(s, ARCHIVE).pop("downloadLocation"),
+     ["form: packages/9: 'downloadLocation' is a required property"]),
+    ("an element twice",
+     lambda s: s["files"].append(copy.deepcopy(s["files"][0])),
+     ["form: two elements are SPDXRef-File-fix-1.0-amd64.deb-usr-bin-other"]),
+    ("a relationship to nothing",
+     lambda s: next(r for r in s["relationships"] if (
+         r["spdxElementId"], r["relationshipType"]) == (
+         ARCHIVE, "GENERATED_FROM")).update(relatedSpdxElement="SPDXRef-x"),
+     [f"form: {ARCHIVE} GENERATED_FROM SPDXRef-x names no element "
+      "SPDXRef-x"]),
+    ("a file's checksum changed",
+     lambda s: find(s, ARCHIVE)["checksums"][0].update(checksumValue="0" * 64),
+     [f"checksums: {A} has another SHA-256"]),
+    ("a file of the release named as another",
+     lambda s: rename(s, SOURCE_TARBALL, "fix_1.1.tar.xz"),
+     ["checksums: it describes " + names(sorted(
+         RELEASED[:3] + ["fix_1.0_amd64.deb", "fix_1.1.tar.xz", "{sources}"]))
+      + ", the release holds " + names(RELEASED),
+      "programs: the release has no one source tarball"]),
+    ("the document's DESCRIBES of a file dropped",
+     lambda s: drop(s, ("SPDXRef-DOCUMENT", "DESCRIBES", ARCHIVE)),
+     [f"checksums: the document describes no {A}"]),
+    ("a file of a package left out",
+     lambda s: drop(s, (ZIP, "CONTAINS", ZIP_PROG)),
+     [f"files: {Z} holds {names(HELD)}, the SBOM names "
+      + names("./" + n for n in HELD if not n.endswith("prog.exe")),
+      f"files: {Z}: fix-1.0-win32/prog.exe has another SHA1",
+      f"files: {Z}: fix-1.0-win32/prog.exe has another SHA256",
+      f"programs: {Z} holds no prog"]),
+    ("a file's SHA1 changed",
+     lambda s: find(s, PROG)["checksums"][0].update(checksumValue="0" * 40),
+     [f"files: {A}: fix-1.0-linux-x86_64/bin/prog has another SHA1"]),
+    ("a file's SHA-256 changed",
+     lambda s: find(s, ZIP_PROG)["checksums"][1].update(
+         checksumValue="0" * 64),
+     [f"files: {Z}: fix-1.0-win32/prog.exe has another SHA256"]),
+    ("a verification code changed",
+     lambda s: find(s, ARCHIVE)["packageVerificationCode"].update(
+         packageVerificationCodeValue="0" * 40),
+     [f"files: {A}'s verification code is not its files'"]),
+    ("files named but not analysed",
+     lambda s: find(s, ARCHIVE).update(filesAnalyzed=False),
+     [f"files: {ARCHIVE} contains files it did not analyse",
+      f"files: {A}'s files are not analysed"]),
+    ("a verification code on a file not analysed",
+     lambda s: find(s, GLIBC_SOURCE).update(packageVerificationCode={
+         "packageVerificationCodeValue": "0" * 40}),
+     [f"files: {GLIBC_SOURCE} contains files it did not analyse"]),
+    ("a program's C library left out",
+     lambda s: drop(s, (PROG, "STATIC_LINK", LIBC)),
+     [f"programs: prog in {A} links no libc6-dev"]),
+    ("a program's libgcc link dropped",
+     lambda s: drop(s, (PROG, "STATIC_LINK", LIBGCC_ID)),
+     [f"programs: prog in {A} links no libgcc-[0-9]+-dev.*"]),
+    ("a Windows program's mingw-w64 link dropped",
+     lambda s: drop(s, (ZIP_PROG, "STATIC_LINK", MINGW_ID)),
+     [f"programs: prog in {Z} links no mingw-w64-.*-dev"]),
+    ("a Windows program's GCC link dropped",
+     lambda s: drop(s, (ZIP_PROG, "STATIC_LINK", GCC_MINGW_ID)),
+     [f"programs: prog in {Z} links no gcc-mingw-w64-.*"]),
+    ("a program not made from the source",
+     lambda s: drop(s, (PROG, "GENERATED_FROM", SOURCE_TARBALL)),
+     [f"programs: prog in {A} is not made from fix_1.0.tar.xz"]),
+    ("a package's compiler left out",
+     lambda s: drop(s, ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14",
+                        "BUILD_TOOL_OF", ARCHIVE)),
+     [f"programs: {A} names no compiler"]),
+    ("the C library not made from its source",
+     lambda s: drop(s, (LIBC, "GENERATED_FROM", GLIBC_SOURCE)),
+     [f"programs: {w} links a libc6-dev not made from the source it carries"
+      for w in (f"prog in {A}", f"other in {A}", "prog in fix_1.0_amd64.deb",
+                "other in fix_1.0_amd64.deb")]),
+    ("a file of glibc's source not made from it",
+     lambda s: drop(s, (sbom.spdx_id("Release", first_source(s)),
+                        "GENERATED_FROM", GLIBC_SOURCE)),
+     ["programs: {source} is not made from glibc's source package"]),
+    ("a .deb depending on nothing",
+     lambda s: [drop(s, (r["spdxElementId"], "DEPENDS_ON",
+                         r["relatedSpdxElement"]))
+                for r in list(s["relationships"])
+                if r["relationshipType"] == "DEPENDS_ON"],
+     ["programs: fix_1.0_amd64.deb depends on no libc6"]),
+    ("a library's licence not concluded",
+     lambda s: find(s, MINGW_ID).update(licenseConcluded="NOASSERTION"),
+     [f"programs: {MINGW_ID}, which programs link, concludes no licence"]),
+    ("a library's licence concluded as none",
+     lambda s: find(s, LIBC).update(licenseConcluded="NONE"),
+     [f"programs: {LIBC}, which programs link, concludes no licence"]),
+    ("a licence twice in a row", lambda s: licence(s, "MIT MIT"),
+     [f"licences: {PROG}'s licenseConcluded, 'MIT MIT': Invalid symbols "
+      "sequence such as (A B) for token: \"MIT\" at position: 4"]),
+    ("an operator without its licence", lambda s: licence(s, "MIT AND"),
+     [f"licences: {PROG}'s licenseConcluded, 'MIT AND': AND requires two "
+      "or more licenses as in: MIT AND BSD"]),
+    ("a licence that SPDX does not list",
+     lambda s: licence(s, "Not-A-Licence"),
+     [f"licences: {PROG}'s licenseConcluded, 'Not-A-Licence': Unknown "
+      "license key(s): Not-A-Licence"]),
+    ("a licence of its own without its text",
+     lambda s: licence(s, "LicenseRef-undefined"),
+     [f"licences: {PROG}'s licenseConcluded, 'LicenseRef-undefined': "
+      "Unknown license key(s): LicenseRef-undefined"]),
+    ("a licence in another case", lambda s: licence(s, "mit"),
+     [f"licences: {PROG}'s licenseConcluded, 'mit', reads as 'MIT'"]),
+    ("an exception as a licence",
+     lambda s: licence(s, "Bison-exception-2.2"),
+     [f"licences: {PROG}'s licenseConcluded, 'Bison-exception-2.2': A "
+      "license exception symbol can only be used as an exception in a "
+      "\"WITH exception\" statement. for token: \"Bison-exception-2.2\""]),
+    ("a text that nothing names",
+     lambda s: s["hasExtractedLicensingInfos"].append(
+         {"licenseId": "LicenseRef-unused", "name": "unused",
+          "extractedText": "x"}),
+     ["licences: LicenseRef-unused is given and never used"]),
+    ("an empty extracted text",
+     lambda s: s["hasExtractedLicensingInfos"][0].update(extractedText=""),
+     ["licences: LicenseRef-Fixture has no text"]),
+    ("an extracted text of blanks alone",
+     lambda s: s["hasExtractedLicensingInfos"][0].update(
+         extractedText=" \n"),
+     ["licences: LicenseRef-Fixture has no text"]),
+]
+
+
+class SbomCheck(unittest.TestCase):
+    # The form of glibc's source that the release carries.
+    FORM = "dsc"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.options = release("sbom-check-" + cls.FORM, form=cls.FORM)
+        write_sbom(cls.options)
+        cls.sbom = load(cls.options.output)
+
+    def test_passes_it_and_refuses_it_broken(self):
+        lists = load(SPDX_IDS), load(SPDX_EXCEPTIONS)
+        schema = load(SCHEMA)
+
+        def faults(document):
+            check = sbom_check.Check(document, self.options.output, schema,
+                                     *lists, ["prog", "other"])
+            for rule in check.RULES:
+                rule(check)
+            return check.faults
+
+        self.assertEqual(faults(self.sbom), [])
+        for case, change, wanted in BROKEN:
+            with self.subTest(case):
+                broken = copy.deepcopy(self.sbom)
+                change(broken)
+                self.assertEqual(faults(broken), [
+                    fault.format(source=C_LIBRARY[self.FORM][0],
+                                 sources="', '".join(sorted(
+                                     C_LIBRARY[self.FORM])))
+                    for fault in wanted])
+
+    def test_stops_at_the_form_that_the_other_rules_read(self):
+        broken = copy.deepcopy(self.sbom)
+        del find(broken, ARCHIVE)["SPDXID"]
+        for case, document in (("an element without its SPDXID", broken),
+                               ("no JSON object", [])):
+            with self.subTest(case):
+                path = make(os.path.join(fresh("broken-form"), "s.json"),
+                            json.dumps(document))
+                faults = sbom_check.check(path, SCHEMA, SPDX_IDS,
+                                          SPDX_EXCEPTIONS, ["prog", "other"])
+                self.assertTrue(faults)
+                self.assertEqual([f for f in faults
+                                  if not f.startswith("form: ")], [])
+
+
+class SbomCheckOfGlibcSource(SbomCheck):
+    """The same release, that carries glibc's source as the package
+    glibc-source built from it."""
+    FORM = "deb"
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
