@@ -1,13 +1,16 @@
 """The release's licence table, packaging/licenses, as the account loads
 it: its expressions by the release's check of them, the texts beside it,
-and what it gives the parts that a reviewer read the sources of."""
+and what it gives the parts that a reviewer read the sources of. A table
+that the account refuses is the one line that says why, which stops the
+test before its cases, each of which would read the table."""
 
 import json
 import os
+import sys
 import unittest
 
 from fixtures import LGPL, SOURCE
-from licensing import expressions, sbom
+from licensing import Failure, expressions, sbom
 from licensing import table as licence_table
 import sbom_check
 
@@ -15,9 +18,8 @@ PATH = os.path.join(SOURCE, "packaging", "licenses")
 
 
 class PackagingLicenses(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.table = licence_table.load(PATH)
+    # The table, as the account loads it, before the cases run.
+    table = None
 
     def test_are_spdx_expressions_with_their_texts(self):
         lists = expressions.spdx_lists()
@@ -78,4 +80,8 @@ class PackagingLicenses(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    try:
+        PackagingLicenses.table = licence_table.load(PATH)
+    except Failure as failure:
+        sys.exit(f"{failure}")
     unittest.main(verbosity=2)
