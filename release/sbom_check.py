@@ -203,8 +203,12 @@ class Check:
             self.fault("programs", "no one element is Debian's source "
                        "package glibc")
         for name in (n for n in self.released if n.startswith("glibc")):
-            if not glibc or glibc[0] not in self.related(
-                    self.release(name)["SPDXID"], "GENERATED_FROM"):
+            element = self.release(name)
+            # A file that no one element names, the checksums' rule has
+            # named.
+            if element is not None and (not glibc or glibc[0] not in
+                                        self.related(element["SPDXID"],
+                                                     "GENERATED_FROM")):
                 self.fault("programs", f"{name} is not made from glibc's "
                            "source package")
         wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),

@@ -6,6 +6,7 @@ fault that it finds in that SBOM broken one way."""
 import copy
 import json
 import os
+import subprocess
 import unittest
 
 from fixture_release import (ARCHIVE, C_LIBRARY, GCC_MINGW_ID, GLIBC_SOURCE,
@@ -49,6 +50,33 @@ def rename(document, spdx_id, name):
     find(document, spdx_id)["packageFileName"] = name
 
 
+def twice(document, spdx_id, at, **changed):
+    """A second element of the file that spdx_id names, put at at among
+    the packages, with the fields changed."""
+    document["packages"].insert(at, dict(copy.deepcopy(find(
+        document, spdx_id)), SPDXID="SPDXRef-twice", **changed))
+
+
+def extra_file(document):
+    """A file that the archive is said to hold, and does not."""
+    document["files"].append(dict(
+        copy.deepcopy(find(document, PROG)), SPDXID="SPDXRef-File-extra",
+        fileName="./fix-1.0-linux-x86_64/extra"))
+    document["relationships"].append({
+        "spdxElementId": ARCHIVE, "relationshipType": "CONTAINS",
+        "relatedSpdxElement": "SPDXRef-File-extra"})
+
+
+def another_tool(document):
+    """The compiler of the archive dropped, and another package named its
+    build tool instead."""
+    drop(document, ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14",
+                    "BUILD_TOOL_OF", ARCHIVE))
+    document["relationships"].append({
+        "spdxElementId": LIBC, "relationshipType": "BUILD_TOOL_OF",
+        "relatedSpdxElement": ARCHIVE})
+
+
 A, Z = "fix-1.0-linux-x86_64.tar.gz", "fix-1.0-win32.zip"
 # The files of the fixture release but its SBOM, with {sources} for the
 # files of glibc's source.
@@ -56,6 +84,12 @@ RELEASED = [A, Z, "fix_1.0.dsc", "fix_1.0.tar.xz", "fix_1.0_amd64.deb",
             "{sources}"]
 HELD = ["fix-1.0-win32/README.txt", "fix-1.0-win32/THIRD-PARTY-NOTICES.txt",
         "fix-1.0-win32/other.exe", "fix-1.0-win32/prog.exe"]
+ARCHIVE_HELD = ["fix-1.0-linux-x86_64/README.txt",
+                "fix-1.0-linux-x86_64/bin/other",
+                "fix-1.0-linux-x86_64/bin/prog",
+                "fix-1.0-linux-x86_64/share/doc/fix/third-party/libc6-dev/"
+                "copyright",
+                "fix-1.0-linux-x86_64/share/man/man1/prog.1.gz"]
 
 
 def names(found):
@@ -64,7 +98,8 @@ def names(found):
 
 
 # Each case: an SBOM broken one way, and every fault that the check finds
-# in it, {source} standing for the first file of glibc's source.
+# in it, {source} standing for the first file of glibc's source, and
+# {twice} for the files of glibc's source with the first twice.
 BROKEN = [
     ("a field SPDX requires, missing",
      lambda s: find(s, ARCHIVE).pop("downloadLocation"),
@@ -78,6 +113,12 @@ BROKEN = [
          ARCHIVE, "GENERATED_FROM")).update(relatedSpdxElement="SPDXRef-x"),
      [f"form: {ARCHIVE} GENERATED_FROM SPDXRef-x names no element "
       "SPDXRef-x"]),
+    ("a relationship from nothing",
+     lambda s: next(r for r in s["relationships"] if (
+         r["spdxElementId"], r["relationshipType"]) == (
+         ARCHIVE, "GENERATED_FROM")).update(spdxElementId="SPDXRef-y"),
+     [f"form: SPDXRef-y GENERATED_FROM {SOURCE_TARBALL} names no element "
+      "SPDXRef-y"]),
     ("a file's checksum changed",
      lambda s: find(s, ARCHIVE)["checksums"][0].update(checksumValue="0" * 64),
      [f"checksums: {A} has another SHA-256"]),
@@ -87,6 +128,15 @@ BROKEN = [
          RELEASED[:3] + ["fix_1.0_amd64.deb", "fix_1.1.tar.xz", "{sources}"]))
       + ", the release holds " + names(RELEASED),
       "programs: the release has no one source tarball"]),
+    ("a package of the release named by a second element after it",
+     lambda s: twice(s, ARCHIVE, len(s["packages"]), checksums=[
+         {"algorithm": "SHA256", "checksumValue": "0" * 64}]),
+     ["checksums: it describes " + names([A] + RELEASED)
+      + ", the release holds " + names(RELEASED)]),
+    ("a file of glibc's source named by a second element before it",
+     lambda s: twice(s, sbom.spdx_id("Release", first_source(s)), 0),
+     ["checksums: it describes " + names(RELEASED[:5] + ["{twice}"])
+      + ", the release holds " + names(RELEASED)]),
     ("the document's DESCRIBES of a file dropped",
      lambda s: drop(s, ("SPDXRef-DOCUMENT", "DESCRIBES", ARCHIVE)),
      [f"checksums: the document describes no {A}"]),
@@ -97,6 +147,11 @@ BROKEN = [
       f"files: {Z}: fix-1.0-win32/prog.exe has another SHA1",
       f"files: {Z}: fix-1.0-win32/prog.exe has another SHA256",
       f"programs: {Z} holds no prog"]),
+    ("a file named that a package does not hold", extra_file,
+     [f"files: {A} holds {names(ARCHIVE_HELD)}, the SBOM names "
+      + names(["./" + n for n in ARCHIVE_HELD[:3]]
+              + ["./fix-1.0-linux-x86_64/extra"]
+              + ["./" + n for n in ARCHIVE_HELD[3:]])]),
     ("a file's SHA1 changed",
      lambda s: find(s, PROG)["checksums"][0].update(checksumValue="0" * 40),
      [f"files: {A}: fix-1.0-linux-x86_64/bin/prog has another SHA1"]),
@@ -134,6 +189,8 @@ BROKEN = [
     ("a package's compiler left out",
      lambda s: drop(s, ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14",
                         "BUILD_TOOL_OF", ARCHIVE)),
+     [f"programs: {A} names no compiler"]),
+    ("another package named a package's build tool", another_tool,
      [f"programs: {A} names no compiler"]),
     ("the C library not made from its source",
      lambda s: drop(s, (LIBC, "GENERATED_FROM", GLIBC_SOURCE)),
@@ -221,8 +278,31 @@ class SbomCheck(unittest.TestCase):
                 self.assertEqual(faults(broken), [
                     fault.format(source=C_LIBRARY[self.FORM][0],
                                  sources="', '".join(sorted(
-                                     C_LIBRARY[self.FORM])))
+                                     C_LIBRARY[self.FORM])),
+                                 twice="', '".join(sorted(
+                                     C_LIBRARY[self.FORM] +
+                                     C_LIBRARY[self.FORM][:1])))
                     for fault in wanted])
+
+    def test_fails_with_a_line_for_each_fault_as_the_release_runs_it(self):
+        options = release("sbom-check-status-" + self.FORM, form=self.FORM)
+        write_sbom(options)
+        command = ["/usr/bin/python3", "-B",
+                   os.path.join(SOURCE, "release", "sbom_check.py"),
+                   options.output, SCHEMA, SPDX_IDS, SPDX_EXCEPTIONS,
+                   "prog", "other"]
+        passed = subprocess.run(command, capture_output=True, text=True)
+        self.assertEqual((passed.returncode, passed.stdout, passed.stderr),
+                         (0, f"sbom-check: {options.output} holds for every "
+                          "file of the release\n", ""))
+        broken = load(options.output)
+        find(broken, ARCHIVE)["checksums"][0].update(checksumValue="0" * 64)
+        drop(broken, ("SPDXRef-DOCUMENT", "DESCRIBES", ZIP))
+        make(options.output, json.dumps(broken))
+        failed = subprocess.run(command, capture_output=True, text=True)
+        self.assertEqual((failed.returncode, failed.stdout, failed.stderr), (
+            1, "", f"sbom-check: checksums: {A} has another SHA-256\n"
+            f"sbom-check: checksums: the document describes no {Z}\n"))
 
     def test_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)
