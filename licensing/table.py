@@ -57,6 +57,17 @@ def paragraphs(path):
     return list(zip(rows, [found for found in fields if found], strict=True))
 
 
+def balanced(text):
+    """Whether each parenthesis in text closes one opened before it, and
+    each one opened is closed."""
+    depth = 0
+    for character in text:
+        depth += {"(": 1, ")": -1}.get(character, 0)
+        if depth < 0:
+            return False
+    return depth == 0
+
+
 def check(path, licensing, row, lines):
     """Refuses a row of the table at path that the account would read
     otherwise than its writer meant, at the line of the field at fault."""
@@ -86,6 +97,11 @@ def check(path, licensing, row, lines):
             except re.error as error:
                 raise fault("Takes", f"{takes}'s expression fails: "
                             f"{error}") from None
+        # A parenthesis that a member's pattern leaves open or closes
+        # unopened is a slip, libc.a(x.o)), which would cover no member.
+        elif bracket and not balanced(inner[:-1]):
+            raise fault("Takes", f"{takes}'s member does not balance its "
+                        "parentheses")
     licence = " ".join(row["License"].split())
     try:
         parsed = licensing.parse(licence, strict=True)

@@ -25,6 +25,9 @@ class Table(unittest.TestCase):
         ("a field it does not know", "Package: a\nLicense: MIT\n"
          "Notices: gram-notice.txt\n", "@:3: a: Notices is no field of the "
          "table: Package, Takes, License, Notice"),
+        ("a field of comments", "Package: a\nLicense: MIT\nComment: why\n",
+         "@:3: a: Comment is no field of the table: Package, Takes, License, "
+         "Notice"),
         ("a field in another case", "Package: a\nlicense: MIT\n",
          "@:2: a: license is no field of the table: Package, Takes, "
          "License, Notice"),
@@ -46,8 +49,24 @@ class Table(unittest.TestCase):
         ("a member without its closing parenthesis",
          "Package: a\nTakes: libc.a(x.o\nLicense: MIT\n",
          "@:2: a: libc.a(x.o's member does not end with \")\""),
+        ("a member without its closing parenthesis, the row's second",
+         "Package: a\nTakes: libc.a(x.o) libc.a(y.o\nLicense: MIT\n",
+         "@:2: a: libc.a(y.o's member does not end with \")\""),
+        ("a member of a parenthesis that it does not open",
+         "Package: a\nTakes: libc.a(x.o))\nLicense: MIT\n",
+         "@:2: a: libc.a(x.o))'s member does not balance its parentheses"),
         ("a member's expression that does not compile",
          "Package: a\nTakes: libc.a(re:[)\nLicense: MIT\n",
+         "@:2: a: libc.a(re:[)'s expression fails: unterminated character "
+         "set at position 0"),
+        ("a long member's expression of parentheses that does not compile",
+         "Package: a\nTakes: libgcc.a(re:(add|sub|mul|div|neg)[sdtx]f3\\.o|"
+         "(cmp|unord)[sdt]f2\\.o|(fix|float)[a-z]*[)\nLicense: MIT\n",
+         "@:2: a: libgcc.a(re:(add|sub|mul|div|neg)[sdtx]f3\\.o|(cmp|unord)"
+         "[sdt]f2\\.o|(fix|float)[a-z]*[)'s expression fails: unterminated "
+         "character set at position 72"),
+        ("a member's expression that does not compile, on a continued line",
+         "Package: a\nTakes: libc.a(x.o)\n libc.a(re:[)\nLicense: MIT\n",
          "@:2: a: libc.a(re:[)'s expression fails: unterminated character "
          "set at position 0"),
         ("a licence that SPDX does not list, lines counted from 1",
@@ -131,6 +150,13 @@ class Table(unittest.TestCase):
          "subdf3.o", [RUNTIME, LGPL]),
         ("a member that only begins as the expression", "libgcc-12-dev",
          "libgcc.a", "subdf3.os", [RUNTIME]),
+        ("the tenth member of a name that a row names", "libc6-dev",
+         "libc.a", "gram.o#10", [LGPL, BISON]),
+        ("a member of an archive that a wildcard row names", "libc6-dev",
+         "libmvec.a", "x.o", [LGPL, "MIT"]),
+        ("that archive, as a file", "libc6-dev", "libmvec.a", None, [LGPL]),
+        ("a member that a row names on a continued line", "libgcc-12-dev",
+         "libgcc_eh.a", "unwind-sjlj.o", [RUNTIME, "ISC"]),
     ]
 
     def test_covers_a_part_by_its_package_file_and_member(self):
@@ -138,11 +164,34 @@ class Table(unittest.TestCase):
 Package: libgcc-[0-9]*-dev
 Takes: libgcc.a(re:(add|sub)[sd]f3\\.o)
 License: LGPL-2.1-or-later
+
+Package: libc6-dev
+Takes: libmvec.a(*)
+License: MIT
+
+Package: libgcc-[0-9]*-dev
+Takes: libgcc_eh.a(unwind-dw2.o)
+ libgcc_eh.a(unwind-sjlj.o)
+License: ISC
 """))
         for case, package, name, member, licences in self.COVERS:
             with self.subTest(case):
                 self.assertEqual([r.licence for r in rows.rows_for(
                     package, name, member)], licences)
+
+    def test_gives_a_package_the_licence_of_every_row_that_covers_it(self):
+        path = table(fresh("table-licence"),
+                     TABLE + "\nPackage: glibc\nLicense: MIT\n")
+        rows = licence_table.load(path)
+        for package, licence in [
+                ("glibc", f"{LGPL} AND GPL-2.0-or-later AND MIT"),
+                ("glibc-source", f"{LGPL} AND GPL-2.0-or-later")]:
+            with self.subTest(package):
+                self.assertEqual(rows.licence(package), licence)
+        with self.assertRaises(Failure) as raised:
+            rows.licence("zlib")
+        self.assertEqual(str(raised.exception),
+                         f"{path} names no licence for zlib")
 
 
 if __name__ == "__main__":
