@@ -22,7 +22,8 @@ def archive_members(path):
                 break
             # A header out of place would leave the members after it
             # unread, and one of a name that they share named alone.
-            if len(header) < 60 or header[58:60] != b"`\n":
+            if len(header) < 60 or header[58:60] != b"`\n" or \
+                    not header[48:58].strip(b" ").isdigit():
                 raise Failure(f"{path} has no member's header at byte "
                               f"{offset}, where one must be")
             name = header[:16].rstrip(b" ")

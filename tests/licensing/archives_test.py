@@ -67,8 +67,18 @@ class ToldApart(unittest.TestCase):
 
 
 class Unreadable(unittest.TestCase):
-    def test_refuses_an_archive_cut_short(self):
-        folder = fresh("archive-cut-short")
+    # Each case: what is done to the second member's header, at the byte
+    # where it begins, of an archive's bytes.
+    FAULTS = [
+        ("cut short", lambda data, at: data[:at + 30]),
+        ("its end mark changed",
+         lambda data, at: data[:at + 58] + b"!!" + data[at + 60:]),
+        ("its size no number",
+         lambda data, at: data[:at + 48] + b"ten bytes " + data[at + 58:]),
+    ]
+
+    def test_refuses_a_member_s_header_that_is_none(self):
+        folder = fresh("archive-unreadable")
         objects = []
         for name in ("x", "y"):
             objects.append(os.path.join(folder, name, "x.o"))
@@ -76,18 +86,21 @@ class Unreadable(unittest.TestCase):
             subprocess.run(["gcc", "-x", "c", "-c", "-o", objects[-1], "-"],
                            input=f"int {name}(void) {{ return 1; }}\n",
                            text=True, check=True)
-        archive = os.path.join(folder, "libx.a")
-        subprocess.run(["ar", "qcs", archive, *objects], check=True)
-        with open(archive, "rb") as f:
-            whole = f.read()
-        # Cut into the second x.o's header, where the first's data end.
-        second = whole.rindex(b"x.o/")
-        with open(archive, "wb") as f:
-            f.write(whole[:second + 30])
-        with self.assertRaises(Failure) as refused:
-            archives.told_apart(archive, [("x.o", "y")])
-        self.assertEqual(str(refused.exception), f"{archive} has no member's "
-                         f"header at byte {second}, where one must be")
+        whole = os.path.join(folder, "libx.a")
+        subprocess.run(["ar", "qcs", whole, *objects], check=True)
+        with open(whole, "rb") as f:
+            data = f.read()
+        # The second x.o's header, where the first's data end.
+        second = data.rindex(b"x.o/")
+        for case, change in self.FAULTS:
+            with self.subTest(case):
+                archive = make(os.path.join(folder, "broken.a"),
+                               change(data, second))
+                with self.assertRaises(Failure) as refused:
+                    archives.told_apart(archive, [("x.o", "y")])
+                self.assertEqual(str(refused.exception),
+                                 f"{archive} has no member's header at byte "
+                                 f"{second}, where one must be")
 
 
 if __name__ == "__main__":
