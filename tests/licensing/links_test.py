@@ -19,12 +19,15 @@ HEADS = {
 
 
 def link_map(loaded, members=()):
-    """A map as GNU ld writes one: the members it took, then the inputs."""
+    """A map as GNU ld writes one: the members it took, then the inputs.
+    A member is archive(member) and its referrer on the next line, or one
+    line of both, whose referrer is None."""
     text = ""
     if members:
         text += f"{links.MEMBERS}\n\n"
         for member, referrer in members:
-            text += f"{member}\n                              {referrer}\n"
+            text += f"{member}\n" + (f"{' ' * 30}{referrer}\n"
+                                     if referrer else "")
         text += "\nDiscarded input sections\n\n"
     text += "Linker script and memory map\n\n"
     return text + "".join(f"LOAD {name}\n" for name in loaded)
@@ -42,7 +45,7 @@ def inputs(case, files):
 
 
 def at(folder, names):
-    return [name.replace("@", folder) for name in names]
+    return [name and name.replace("@", folder) for name in names]
 
 
 # Each case: the files made (name: kind), where the linker ran, the map's
@@ -67,6 +70,13 @@ CASES = [
       ("@/odd (1)/libyy.a(a (2).o)", "main.o (a)")],
      [("odd (1)/liby.a", "searched"),
       ("odd (1)/libyy.a", "member", "a (2).o", "y.o")]),
+    ("a member and its referrer on one line", {"libc.a": "archive"}, ".",
+     ["@/libc.a"], [("@/libc.a(printf.o)    @/main.o (printf)", None)],
+     [("libc.a", "member", "printf.o")]),
+    ("an archive whose name begins another's", {
+        "libw.a": "archive", "libw.a(2).a": "archive"}, ".",
+     ["@/libw.a", "@/libw.a(2).a"], [("@/libw.a(2).a(w.o)", "main.o (w)")],
+     [("libw.a", "searched"), ("libw.a(2).a", "member", "w.o")]),
     ("a relative path, the linker's own", {"lib/libz.a": "archive",
                                            "build/.keep": "object"}, "build",
      ["../lib/libz.a"], [("../lib/libz.a(z.o)", "main.o (z)")],

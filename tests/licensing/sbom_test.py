@@ -167,6 +167,25 @@ class Sbom(unittest.TestCase):
                         "nothing: dpkg-shlibdeps did not name"):
                     write_sbom(options)
 
+    def test_relates_a_deb_to_each_package_that_it_may_depend_on(self):
+        options = release("sbom-alternatives", form=self.FORM, depends=(
+            "Depends: libc6 (>= 2.34), libfix1 | libfix2 (>= 2)\n"))
+        write_sbom(options)
+        document = load(options.output)
+        deb = "SPDXRef-Release-fix-1.0-amd64.deb"
+        depended = {r["relatedSpdxElement"]
+                    for r in document["relationships"]
+                    if (r["spdxElementId"], r["relationshipType"]) == (
+                        deb, "DEPENDS_ON")}
+        self.assertEqual({spdx: element(document, spdx)["comment"]
+                          for spdx in depended}, {
+            "SPDXRef-Package-deb-libc6-amd64":
+                "fix_1.0_amd64.deb depends on libc6 (>= 2.34)",
+            "SPDXRef-Package-deb-libfix1-amd64":
+                "fix_1.0_amd64.deb depends on libfix1 | libfix2 (>= 2)",
+            "SPDXRef-Package-deb-libfix2-amd64":
+                "fix_1.0_amd64.deb depends on libfix1 | libfix2 (>= 2)"})
+
     def refusal(self, options):
         """What the SBOM's writer says of a release that it refuses."""
         with self.assertRaises(Failure) as refused:
