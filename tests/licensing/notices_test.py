@@ -5,10 +5,11 @@ their own."""
 
 import dataclasses
 import os
+import re
 import unittest
 
-from fixtures import (GLIBC, INPUTS, LIBGCC, TABLE, fresh, make, record_rows,
-                      row)
+from fixtures import (BISON, GLIBC, INPUTS, LGPL, LIBGCC, RUNTIME, TABLE,
+                      fresh, make, record_rows, row)
 from licensing import Failure, notices
 
 # What the READMEs of the fixtures say of their package, and an archive's
@@ -197,6 +198,32 @@ the folder, make it name the folder's:
         with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
             self.assertEqual(f.read(), "fix-1.0\n" + notices.third_party(
                 rows, rows_table, ".exe") + "unsigned\nmark\n")
+
+    def test_for_windows_head_each_library_s_notices_with_its_licence(self):
+        folder = fresh("windows-each-library")
+        windows_notices(folder)
+        with open(os.path.join(folder, "out", "texts",
+                               "THIRD-PARTY-NOTICES.txt")) as f:
+            text = f.read()
+        rule = "=" * 72
+        self.assertEqual(
+            re.findall(rf"^{rule}\n(.*)\n(.*)\n{rule}$|^---- (.*)$", text,
+                       re.M), [
+                ("libc6-dev 2.36-1, from Debian's glibc",
+                 f"{LGPL} AND LicenseRef-Fixture AND {BISON}", ""),
+                ("", "", "/usr/share/doc/libc6-dev/copyright"),
+                ("", "", "/usr/share/common-licenses/LGPL-2.1"),
+                ("", "", "/usr/share/common-licenses/GPL-3"),
+                ("", "", os.path.join(folder, "licence-texts",
+                                      "gram-notice.txt")),
+                (f"{LIBGCC} 12.2.0-14, from Debian's gcc-12", RUNTIME, ""),
+                ("", "", f"/usr/share/doc/{LIBGCC}/copyright"),
+                ("", "", "/usr/share/common-licenses/GPL-3")])
+        for package in ("libc6-dev", LIBGCC):
+            with self.subTest(package):
+                path = f"/usr/share/doc/{package}/copyright"
+                with open(path) as f:
+                    self.assertIn(f"\n---- {path}\n\n{f.read()}\n", text)
 
     def test_for_windows_hold_the_licence_of_the_programs(self):
         folder = fresh("windows-licence")
