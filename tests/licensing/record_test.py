@@ -6,7 +6,7 @@ record can hold; and the record read back as it was written."""
 import os
 import unittest
 
-from fixtures import (BISON, DESCRIBED, GCC, GLIBC, GXX, HOLDERS, INPUTS,
+from fixtures import (BISON, DESCRIBED, GCC, GLIBC, GXX, HOLDERS,
                       LGPL, RUNTIME, TABLE, fresh, make, record_rows, row,
                       table)
 from licensing import Failure, record
