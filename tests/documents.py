@@ -8,7 +8,8 @@ dialogue runs every example session that a document shows on the built
 programs, with the answers that it shows, and compares the screen that
 they make with the document's, line by line; every text of the dialogue
 that a document quotes in a sentence must be one that a program writes,
-and each in a table of a program's results one of its results, whole.
+and each in a table of a program's results one of its results, whole;
+what the programs write is learnt on the answers of SOURCE/NAME/answers.
 NAME=PATH are the programs, in the order of PROGRAMS; CRLF is 1 where
 they end their lines with CR LF, as on Windows; LAUNCHER runs each, an
 emulator or wine.
@@ -48,18 +49,6 @@ DOCUMENTS = [
     ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
 TRANSLATED = None
-
-# Answers that make each program write each of its texts, so that a
-# quoted one can be looked for among them: every result and refusal, and
-# the line of an answer that cannot be read (input that ends first). The
-# line of output that cannot be written comes of the first answers sent
-# with the output to /dev/full.
-ANSWERS = {
-    "marital-status": [["s"], ["c"], ["d"], ["v"], ["x"], []],
-    "grade-class": [["15"], ["-1"], ["5"], ["10"], ["18"], ["20"], []],
-    "salary-update": [["Ana", "0", "800"], ["Ana", "1", "800"],
-                      ["Ana", "2", "800"], []],
-}
 
 # How each language counts the programs: its number words, and the words
 # that a count of programs may stand before, with at most four words,
@@ -279,14 +268,40 @@ PARTS = {"markdown": markdown_parts, "mdoc": mdoc_parts, "text": text_parts,
          "plain": lambda doc, programs: iter(())}
 
 
-class Programs:
-    """The built programs, run as their user runs them."""
+def sample_answers(source, program):
+    """The runs of the program's answers file, each a list of answers:
+    one run a line, "path: answers", the answers separated by blanks; a
+    line that begins with "#" says what the file is."""
+    path = os.path.join(program, "answers")
+    try:
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except (OSError, UnicodeError) as e:
+        raise SystemExit(f"{path}: {e}")
+    runs = []
+    for i, line in enumerate(lines):
+        if line.startswith("#") or not line.strip():
+            continue
+        what, colon, answers = line.partition(":")
+        if not colon or not what.strip():
+            raise SystemExit(f"{path}:{i + 1}: no path before a colon")
+        runs.append(answers.split())
+    if not runs:
+        raise SystemExit(f"{path}: no run")
+    return runs
 
-    def __init__(self, paths, launcher, crlf):
+
+class Programs:
+    """The built programs, run as their user runs them on the answers
+    given, {program: [answers...]}."""
+
+    def __init__(self, paths, launcher, crlf, answers):
         self.paths, self.launcher, self.crlf = paths, launcher, crlf
+        self.answers = answers
         self.texts = {}
         # The programs write the same on the same answers: the runs that
-        # the documents' sessions and ANSWERS share are made once.
+        # the documents' sessions and the sample answers share are made
+        # once.
         self.runs = {}
 
     def text(self, data, what):
@@ -325,16 +340,14 @@ class Programs:
         return out[len(before):]
 
     def written(self, program):
-        """Every text that the program writes on its ANSWERS, and its
+        """Every text that the program writes on its answers, and its
         results: what a run writes once it has read its last answer, past
         what it writes on one answer fewer, as a terminal shows it and
         without its line end. A document's result must be one of these
         whole, not a part of one: "Bom" is in "Muito Bom"."""
-        if program not in ANSWERS:
-            raise SystemExit(f"documents.py has no ANSWERS for {program}")
         if program not in self.texts:
             texts, results = [], set()
-            for answers in ANSWERS[program]:
+            for answers in self.answers[program]:
                 out, err, _ = self.run(program, answers)
                 texts += [out, err]
                 if not answers:
@@ -345,7 +358,8 @@ class Programs:
                     result = result.replace(c, "")
                 results.add(result.removesuffix("\n"))
             with open("/dev/full", "wb") as full:
-                texts.append(self.run(program, ANSWERS[program][0], full)[1])
+                texts.append(
+                    self.run(program, self.answers[program][0], full)[1])
             self.texts[program] = texts, results
         return self.texts[program]
 
@@ -534,8 +548,10 @@ def main(argv):
             launcher = rest[rest.index("--") + 1:]
             rest = rest[:rest.index("--")]
         paths = dict(arg.split("=", 1) for arg in rest)
+        answers = {program: sample_answers(argv[2], program)
+                   for program in paths}
         stale, checked, sessions = dialogue(
-            argv[2], Programs(paths, launcher, argv[3] == "1"))
+            argv[2], Programs(paths, launcher, argv[3] == "1", answers))
         # A session that the documents no longer show where this reads
         # them would leave its program's dialogue unchecked.
         stale += [f"no document shows a session of {program}"

@@ -10,6 +10,7 @@ rest is what documents.py dialogue takes.
 import contextlib
 import io
 import os
+import shutil
 import sys
 import unittest
 
@@ -23,7 +24,10 @@ LAUNCHER = rest[rest.index("--") + 1:] if "--" in rest else []
 PATHS = dict(arg.split("=", 1) for arg in
              (rest[:rest.index("--")] if "--" in rest else rest))
 PROGRAMS = list(PATHS)
-RUN = documents.Programs(PATHS, LAUNCHER, CRLF == "1")
+SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+RUN = documents.Programs(PATHS, LAUNCHER, CRLF == "1", {
+    program: documents.sample_answers(SOURCE, program)
+    for program in PROGRAMS})
 
 # Each case: what it shows, the way the document is written, the
 # document, and the stale places that the dialogue's check must name, as
@@ -286,6 +290,10 @@ class Documents(unittest.TestCase):
     def test_a_program_whose_session_no_document_shows(self):
         folder = os.path.join(FOLDER, "one-session")
         path, _ = write(folder, "markdown", DIALOGUE[0][2])
+        for program in PROGRAMS:
+            os.makedirs(os.path.join(folder, program), exist_ok=True)
+            shutil.copy(os.path.join(SOURCE, program, "answers"),
+                        os.path.join(folder, program))
         documents.DOCUMENTS = [(path, "markdown", "en")]
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed):
