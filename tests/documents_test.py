@@ -204,8 +204,9 @@ DIALOGUE = [
 | 17 to below 19.5 | `Muito bom` |
 
 A grade off the scale gives `Nota
-inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva` or to
-`grade-class > /dev/full`, it is not dialogue.
+inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva`, it is not
+dialogue, and `grade-class > /dev/full` gives `grade-class: n\u00e3o foi
+poss\u00edvel escrever a sa\u00edda`.
 
 ## Exit status
 
@@ -214,8 +215,12 @@ inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva` or to
 | 0 | a result was written, `Muito Bom` or a refusal |
 """, ['5: "Fraco" is not a result that grade-class writes',
       '7: "Muito bom" is not a result that grade-class writes',
-      '9: "Nota inv\u00e1lida!" is not what any program writes',
-      '10: "Fraco" is not what any program writes']),
+      '9: "Nota inv\u00e1lida!" is not what any program writes, though it '
+      'begins with "Nota" as "Nota inv\u00e1lida." does, which grade-class '
+      'writes',
+      '10: "Fraco" is not what any program writes, though it begins with '
+      '"Fraco" as "Fraco" does, which document:5 shows grade-class '
+      'writing']),
     ("a part of a result, or of another program's, as a result", "markdown",
      """\
 ### grade-class
@@ -251,7 +256,9 @@ whose
 .Dq \('a
 is one byte.
 """, ['3: "Boa" is not a result that grade-class writes',
-      '9: "Nota inv\u00e1lida!" is not what any program writes']),
+      '9: "Nota inv\u00e1lida!" is not what any program writes, though it '
+      'begins with "Nota" as "Nota inv\u00e1lida." does, which grade-class '
+      'writes']),
     ("cmd's sessions, its prompt after a result without a line end",
      "text", """\
   C:\\dialogos> salary-update
@@ -301,8 +308,29 @@ Exit status
 
   0   a result was written
 """, ['7: "grade-class: n\u00e3o foi possivel escrever a sa\u00edda" is not '
-      'what any program writes',
+      'what any program writes, though it begins with "n\u00e3o" as '
+      '"marital-status: n\u00e3o foi poss\u00edvel ler a resposta" does, '
+      'which marital-status writes',
       '13: "Nota invalida." is not a result that grade-class writes']),
+    ("a quote whose first word, of three letters, begins a result",
+     "markdown", """\
+A grade of 15 gives `Bom!`.
+""", ['1: "Bom!" is not what any program writes, though it begins with '
+      '"Bom" as "Bom" does, which grade-class writes']),
+    ("a cell and quotes whose first words are words of the dialogue, but "
+     "begin none of its texts letter for letter", "mdoc",
+     r""".Bl -column "nota acima de 20, ou nan" -offset indent
+.It Em Nota Ta Em Linha escrita
+.It nota acima de 20, ou nan Ta Nota inv\('alida.
+.It de 14 a menos de 17 Ta Bom
+.El
+O
+.Dq \('a
+de
+.Dq inv\('alida
+ocupa um byte, como o de
+.Dq estado civil .
+""", []),
 ]
 
 # The same for what the documents count and list of the programs: the
