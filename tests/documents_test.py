@@ -312,6 +312,27 @@ Exit status
       '"marital-status: n\u00e3o foi poss\u00edvel ler a resposta" does, '
       'which marital-status writes',
       '13: "Nota invalida." is not a result that grade-class writes']),
+    ("a row of results with two blanks between its columns", "text", """\
+dialogos
+
+
+grade-class.exe
+
+  15  Bom
+  5  Fraco
+""", ['7: "Fraco" is not a result that grade-class writes']),
+    ("blanks after a session's result, and a line of blanks after it",
+     "text", """\
+  C:\\dialogos> grade-class
+  Insira a nota: 15
+  Bom\x20
+\x20\x20
+""", ['3: the session shows "Bom " where grade-class writes "Bom"']),
+    ("blanks after a session's result", "markdown", """\
+    $ grade-class
+    Insira a nota: 15
+    Bom\x20
+""", ['3: the session shows "Bom " where grade-class writes "Bom"']),
     ("a quote whose first word, of three letters, begins a result",
      "markdown", """\
 A grade of 15 gives `Bom!`.
@@ -331,6 +352,12 @@ de
 ocupa um byte, como o de
 .Dq estado civil .
 """, []),
+    ("an apostrophe, as groff names it", "mdoc",
+     r""".Bl -column "14 to below 17" -offset indent
+.It Em Grade Ta Em Line written
+.It 14 to below 17 Ta Bom\(aq
+.El
+""", ['3: "Bom\'" is not a result that grade-class writes']),
 ]
 
 # The same for what the documents count and list of the programs: the
@@ -370,6 +397,15 @@ marital-status and grade-class
 .Xr marital-status 1
 .Sh CAVEATS
 salary-update
+""", ["SEE ALSO names no salary-update"]),
+    ("programs named by .Xr outside SEE ALSO", "mdoc", "en", """\
+.Nm grade-class
+.Sh DESCRIPTION
+.Xr marital-status 1
+.Sh SEE ALSO
+.Xr marital-status 1
+.Sh CAVEATS
+.Xr salary-update 1
 """, ["SEE ALSO names no salary-update"]),
     ("a SEE ALSO in Portuguese, its heading in groff's glyphs", "mdoc", "pt",
      """\
@@ -438,6 +474,36 @@ class Documents(unittest.TestCase):
                 except SystemExit as e:
                     runs = str(e)
                 self.assertEqual(runs, expected)
+
+    def test_more_answers_that_change_what_was_written(self):
+        # A prompt that its answer changes, which no terminal could show.
+        rewritten = {"grade-class": ("""\
+typed = sys.stdin.buffer.read()
+say("Insira uma nota: " if typed else "Insira a nota: ")
+if not typed:
+    fail("n\u00e3o foi poss\u00edvel ler a resposta")
+say("Bom\\n")
+""", "good: 15\n")}
+        run = run_programs(os.path.join(FOLDER, "rewritten"), False,
+                           rewritten)
+        folder = os.path.join(FOLDER, "rewritten-document")
+        path, _ = write(folder, "markdown", "")
+        documents.DOCUMENTS = [(path, "markdown", "en")]
+        with self.assertRaises(SystemExit) as raised:
+            documents.dialogue(folder, run)
+        self.assertEqual(str(raised.exception), 'grade-class wrote "Insira a '
+                         'nota: ", then "Insira uma nota: Bom\\x0a" on more '
+                         'answers')
+
+    def test_a_line_end_without_cr(self):
+        run = run_programs(os.path.join(FOLDER, "lf-read-as-crlf"), True)
+        folder = os.path.join(FOLDER, "lf-read-as-crlf-document")
+        path, _ = write(folder, "markdown", DIALOGUE[0][2])
+        documents.DOCUMENTS = [(path, "markdown", "en")]
+        with self.assertRaises(SystemExit) as raised:
+            documents.dialogue(folder, run)
+        self.assertEqual(str(raised.exception), "marital-status on the "
+                         "answers [] ends a line without CR")
 
     def test_program_lists(self):
         for n, case in enumerate(PROGRAM_LISTS):
