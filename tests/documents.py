@@ -9,9 +9,12 @@ programs, with the answers that it shows, and compares the screen that
 they make with the document's, line by line; every text of the dialogue
 that a document quotes in a sentence must be one that a program writes,
 and each in a table of a program's results one of its results, whole.
-NAME=PATH are the programs, in the order of PROGRAMS; CRLF is 1 where
-they end their lines with CR LF, as on Windows; LAUNCHER runs each, an
-emulator or wine.
+A quote is taken for a text of the dialogue when its first word, a
+program's name aside, is letter for letter the first word of a text
+that a program writes on the answers of SOURCE/NAME/answers, or that a
+document shows it writing. NAME=PATH are the programs, in the order of
+PROGRAMS; CRLF is 1 where they end their lines with CR LF, as on
+Windows; LAUNCHER runs each, an emulator or wine.
 
 programs checks what the documents count and list of the programs
 against PROGRAMS, the NAMEs: each names every program, a line that
@@ -48,18 +51,6 @@ DOCUMENTS = [
     ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
 TRANSLATED = None
-
-# Answers that make each program write each of its texts, so that a
-# quoted one can be looked for among them: every result and refusal, and
-# the line of an answer that cannot be read (input that ends first). The
-# line of output that cannot be written comes of the first answers sent
-# with the output to /dev/full.
-ANSWERS = {
-    "marital-status": [["s"], ["c"], ["d"], ["v"], ["x"], []],
-    "grade-class": [["15"], ["-1"], ["5"], ["10"], ["18"], ["20"], []],
-    "salary-update": [["Ana", "0", "800"], ["Ana", "1", "800"],
-                      ["Ana", "2", "800"], []],
-}
 
 # How each language counts the programs: its number words, and the words
 # that a count of programs may stand before, with at most four words,
@@ -279,14 +270,40 @@ PARTS = {"markdown": markdown_parts, "mdoc": mdoc_parts, "text": text_parts,
          "plain": lambda doc, programs: iter(())}
 
 
-class Programs:
-    """The built programs, run as their user runs them."""
+def sample_answers(source, program):
+    """The runs of the program's answers file, each a list of answers:
+    one run a line, "path: answers", the answers separated by blanks; a
+    line that begins with "#" says what the file is."""
+    path = os.path.join(program, "answers")
+    try:
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            lines = f.read().split("\n")
+    except (OSError, UnicodeError) as e:
+        raise SystemExit(f"{path}: {e}")
+    runs = []
+    for i, line in enumerate(lines):
+        if line.startswith("#") or not line.strip():
+            continue
+        what, colon, answers = line.partition(":")
+        if not colon or not what.strip():
+            raise SystemExit(f"{path}:{i + 1}: no path before a colon")
+        runs.append(answers.split())
+    if not runs:
+        raise SystemExit(f"{path}: no run")
+    return runs
 
-    def __init__(self, paths, launcher, crlf):
+
+class Programs:
+    """The built programs, run as their user runs them on the answers
+    given, {program: [answers...]}."""
+
+    def __init__(self, paths, launcher, crlf, answers):
         self.paths, self.launcher, self.crlf = paths, launcher, crlf
+        self.answers = answers
         self.texts = {}
         # The programs write the same on the same answers: the runs that
-        # the documents' sessions and ANSWERS share are made once.
+        # the documents' sessions and the sample answers share are made
+        # once.
         self.runs = {}
 
     def text(self, data, what):
@@ -325,28 +342,34 @@ class Programs:
         return out[len(before):]
 
     def written(self, program):
-        """Every text that the program writes on its ANSWERS, and its
-        results: what a run writes once it has read its last answer, past
-        what it writes on one answer fewer, as a terminal shows it and
-        without its line end. A document's result must be one of these
-        whole, not a part of one: "Bom" is in "Muito Bom"."""
-        if program not in ANSWERS:
-            raise SystemExit(f"documents.py has no ANSWERS for {program}")
+        """What the program writes on its answers: every output whole, for
+        a quote to be found in; each text of them apart, a prompt, a
+        result or a line of standard error, as a terminal shows it and
+        without its line end, whose first words tell a quote of the
+        dialogue; and its results, the texts that a run writes once it
+        has read its last answer, past what it writes on one answer
+        fewer. A document's result must be one of these whole, not a
+        part of one: "Bom" is in "Muito Bom"."""
         if program not in self.texts:
-            texts, results = [], set()
-            for answers in ANSWERS[program]:
-                out, err, _ = self.run(program, answers)
-                texts += [out, err]
-                if not answers:
-                    continue
-                before = self.run(program, answers[:-1])[0]
-                result = self.grown(program, before, out)
-                for c in UNSHOWN:
-                    result = result.replace(c, "")
-                results.add(result.removesuffix("\n"))
+            outputs, texts, results = [], [], set()
+            for answers in self.answers[program]:
+                before = ""
+                for k in range(len(answers) + 1):
+                    out, err, _ = self.run(program, answers[:k])
+                    grown = self.grown(program, before, out)
+                    before = out
+                    outputs += [out, err]
+                    for c in UNSHOWN:
+                        grown = grown.replace(c, "")
+                    texts += [line for text in (grown, err)
+                              for line in text.split("\n") if line]
+                    if answers and k == len(answers):
+                        results.add(grown.removesuffix("\n"))
             with open("/dev/full", "wb") as full:
-                texts.append(self.run(program, ANSWERS[program][0], full)[1])
-            self.texts[program] = texts, results
+                err = self.run(program, self.answers[program][0], full)[1]
+            outputs.append(err)
+            texts += [line for line in err.split("\n") if line]
+            self.texts[program] = outputs, texts, results
         return self.texts[program]
 
     def screen(self, program, lines, shell):
@@ -385,37 +408,48 @@ class Programs:
         return screen.split("\n")
 
 
-def words(text, programs):
-    parts = {part for program in programs for part in program.split("-")}
-    return {word.casefold() for word in re.findall(r"[^\W\d_]{3,}", text)
-            } - parts
+def first_word(text, programs):
+    """The first word of a text, a program's name aside: "Nota" of "Nota
+    inv\u00e1lida.", "n\u00e3o" of "grade-class: n\u00e3o foi poss\u00edvel
+    ler a resposta", None of "grade-class" alone."""
+    for word in re.findall(r"\w+(?:-\w+)*", text):
+        if word not in programs:
+            return word
+    return None
 
 
 def dialogue(source, run):
     """The stale places of the documents' dialogue, how many places were
     checked, and the programs whose sessions the documents show."""
     programs = list(run.paths)
-    written = {program: run.written(program)[0] for program in programs}
-    results = {program: run.written(program)[1] for program in programs}
     stale, sessions = [], set()
     parts = [(doc, part) for doc in documents(source, programs)
              for part in PARTS[doc.kind](doc, programs)]
 
-    # The words of the dialogue: those that the programs write, and those
-    # that the documents give as what a program writes, so that a quote
-    # of a text that a program wrote once is known to be one.
-    vocabulary = set()
-    for texts in written.values():
+    # The first words of the dialogue's texts, each with the first text
+    # that it begins, as a failure names it: those of the texts that the
+    # programs write, then those that the documents show a program
+    # writing, so that a quote of a text that a program wrote once is
+    # known to be one.
+    outputs, results, begins = {}, {}, {}
+    for program in programs:
+        outputs[program], texts, results[program] = run.written(program)
         for text in texts:
-            vocabulary |= words(text, programs)
+            begins.setdefault(first_word(text, programs),
+                              f"{shown(text)} does, which {program} writes")
     for doc, part in parts:
         if part[0] == "result":
-            vocabulary |= words(part[2], programs)
+            program, shows = part[3], [(part[1], part[2])]
         elif part[0] == "session":
-            lines = [line for _, line in part[3] if line != part[4]]
-            for line in lines[:-1]:
-                vocabulary |= words(line.rpartition(": ")[0], programs)
-            vocabulary |= words("".join(lines[-1:]), programs)
+            program = part[2]
+            shows = [line for line in part[3] if line[1] != part[4]]
+        else:
+            continue
+        for i, text in shows:
+            begins.setdefault(first_word(text, programs),
+                              f"{shown(text)} does, which {doc.at(i)} shows "
+                              f"{program} writing")
+    begins.pop(None, None)
 
     checked = 0
     for doc, part in parts:
@@ -446,11 +480,13 @@ def dialogue(source, run):
                 stale.append(f"{doc.at(index)}: {shown(text)} is not a "
                              f"result that {program} writes")
             checked += 1
-        elif words(text, programs) & vocabulary:
-            if not any(text in w for texts in written.values()
-                       for w in texts):
+        elif first_word(text, programs) in begins:
+            if not any(text in output for written in outputs.values()
+                       for output in written):
+                word = first_word(text, programs)
                 stale.append(f"{doc.at(index)}: {shown(text)} is not what "
-                             "any program writes")
+                             f"any program writes, though it begins with "
+                             f"{shown(word)} as {begins[word]}")
             checked += 1
     return stale, checked, sessions
 
@@ -534,8 +570,10 @@ def main(argv):
             launcher = rest[rest.index("--") + 1:]
             rest = rest[:rest.index("--")]
         paths = dict(arg.split("=", 1) for arg in rest)
+        answers = {program: sample_answers(argv[2], program)
+                   for program in paths}
         stale, checked, sessions = dialogue(
-            argv[2], Programs(paths, launcher, argv[3] == "1"))
+            argv[2], Programs(paths, launcher, argv[3] == "1", answers))
         # A session that the documents no longer show where this reads
         # them would leave its program's dialogue unchecked.
         stale += [f"no document shows a session of {program}"

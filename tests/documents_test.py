@@ -1,10 +1,13 @@
 """The documents' check, tests/documents.py, on small documents that each
-show it one thing to find or to let pass, read with the built programs.
+show it one thing to find or to let pass, read with small programs that
+stand for the built ones: so the cases hold whatever the built programs
+are and write, which the test `documents` checks the real documents
+against.
 
-usage: documents_test.py FOLDER CRLF NAME=PATH... [-- LAUNCHER...]
+usage: documents_test.py FOLDER
 
-FOLDER, one of the build's own, is where the documents are written; the
-rest is what documents.py dialogue takes.
+FOLDER, one of the build's own, is where the documents and the programs
+that stand for the built ones are written.
 """
 
 import contextlib
@@ -17,13 +20,127 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import documents  # noqa: E402, the check, from its own folder
 
-FOLDER, CRLF = sys.argv[1:3]
-rest = sys.argv[3:]
-LAUNCHER = rest[rest.index("--") + 1:] if "--" in rest else []
-PATHS = dict(arg.split("=", 1) for arg in
-             (rest[:rest.index("--")] if "--" in rest else rest))
-PROGRAMS = list(PATHS)
-RUN = documents.Programs(PATHS, LAUNCHER, CRLF == "1")
+if len(sys.argv) != 2:
+    sys.exit("usage: documents_test.py FOLDER")
+FOLDER = sys.argv[1]
+
+# What every program that stands for a built one does: it writes each
+# prompt and reads its answer from a line of its own, then writes its
+# result; as the built programs do, it stops with a line on standard
+# error and status 1 where input ends before an answer, or where its
+# output cannot be written. NAME and END, its line end, come before.
+PRELUDE = """\
+import os
+import sys
+
+
+def write(fd, text):
+    os.write(fd, text.replace("\\n", END).encode("latin-1"))
+
+
+def fail(what):
+    write(2, NAME + ": " + what + "\\n")
+    sys.exit(1)
+
+
+def say(text):
+    try:
+        write(1, text)
+    except OSError:
+        fail("n\u00e3o foi poss\u00edvel escrever a sa\u00edda")
+
+
+def ask(prompt):
+    say(prompt)
+    line = sys.stdin.buffer.readline()
+    if not line:
+        fail("n\u00e3o foi poss\u00edvel ler a resposta")
+    return line.decode("latin-1").strip()
+"""
+
+# The programs that the cases' documents show, which stand for the built
+# ones by their names, with dialogues of their own: what each does past
+# PRELUDE, and its answers file. They are this test's list, whatever
+# PROGRAMS holds.
+STAND_INS = {
+    "marital-status": ("""\
+letter = ask("Insira o estado civil: ")
+say({"c": "Casado(a)"}.get(letter[:1], "Estado Civil Indefinido") + "\\n")
+""", """\
+married: c
+any other letter: x
+input that ends first:
+"""),
+    "grade-class": ("""\
+grade = ask("Insira a nota: ")
+say({"5": "Insuficiente", "15": "Bom", "18": "Muito Bom"}.get(
+    grade, "Nota inv\u00e1lida.\\a") + "\\n")
+""", """\
+good: 15
+very good: 18
+insufficient: 5
+off the scale: 25
+input that ends first:
+"""),
+    "salary-update": ("""\
+ask("Indique o nome: ")
+code = ask("Indique o estado civil: ")
+ask("Indique o sal\u00e1rio: ")
+say({"0": "Novo sal\u00e1rio: 760.00", "1": "Novo sal\u00e1rio: 720.00"}.get(
+    code, "Estado civil inv\u00e1lido."))
+""", """\
+code 0: Ana 0 800
+code 1: Ana 1 800
+another code: Ana 2 800
+input that ends first:
+"""),
+}
+NAMES = list(STAND_INS)
+LAUNCHER = [sys.executable, "-B"]
+
+
+def write_programs(folder, programs, end):
+    """A folder of the programs, each <program>/answers and the script
+    that stands for it, and the scripts' paths."""
+    paths = {}
+    for program, (body, answers) in programs.items():
+        os.makedirs(os.path.join(folder, program), exist_ok=True)
+        with open(os.path.join(folder, program, "answers"), "w",
+                  encoding="utf-8") as f:
+            f.write(answers)
+        paths[program] = os.path.join(folder, program, "program.py")
+        with open(paths[program], "w", encoding="utf-8") as f:
+            f.write(f"NAME, END = {program!r}, {end!r}\n" + PRELUDE + body)
+    return paths
+
+
+def run_programs(folder, crlf, programs=STAND_INS, end="\n"):
+    """The programs, written in the folder and run as documents.py runs
+    them."""
+    paths = write_programs(folder, programs, end)
+    return documents.Programs(paths, LAUNCHER, crlf, {
+        program: documents.sample_answers(folder, program)
+        for program in paths})
+
+
+# The dialogue's cases run on the programs twice: ending their lines with
+# LF, read as such, and with CR LF, as on Windows.
+RUNS = {"LF": run_programs(os.path.join(FOLDER, "programs-lf"), False),
+        "CR LF": run_programs(os.path.join(FOLDER, "programs-crlf"), True,
+                              end="\r\n")}
+
+# Each case of an answers file: what it shows, the file, and its runs or
+# the line that stops the check.
+ANSWERS_FILES = [
+    ("runs, one without answers, beside a comment and an empty line",
+     "# The paths.\ngood: 15\n\ncode 0: Ana 0  800\ninput that ends first:\n",
+     [["15"], ["Ana", "0", "800"], []]),
+    ("a run without its path", "good: 15\n15\n",
+     "grade-class/answers:2: no path before a colon"),
+    ("a run whose path is blank", " : 15\n",
+     "grade-class/answers:1: no path before a colon"),
+    ("a comment alone", "# The paths.\n", "grade-class/answers: no run"),
+]
 
 # Each case: what it shows, the way the document is written, the
 # document, and the stale places that the dialogue's check must name, as
@@ -87,8 +204,9 @@ DIALOGUE = [
 | 17 to below 19.5 | `Muito bom` |
 
 A grade off the scale gives `Nota
-inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva` or to
-`grade-class > /dev/full`, it is not dialogue.
+inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva`, it is not
+dialogue, and `grade-class > /dev/full` gives `grade-class: n\u00e3o foi
+poss\u00edvel escrever a sa\u00edda`.
 
 ## Exit status
 
@@ -97,8 +215,12 @@ inv\u00e1lida!`, a low one `Fraco`; typed as `Ana Silva` or to
 | 0 | a result was written, `Muito Bom` or a refusal |
 """, ['5: "Fraco" is not a result that grade-class writes',
       '7: "Muito bom" is not a result that grade-class writes',
-      '9: "Nota inv\u00e1lida!" is not what any program writes',
-      '10: "Fraco" is not what any program writes']),
+      '9: "Nota inv\u00e1lida!" is not what any program writes, though it '
+      'begins with "Nota" as "Nota inv\u00e1lida." does, which grade-class '
+      'writes',
+      '10: "Fraco" is not what any program writes, though it begins with '
+      '"Fraco" as "Fraco" does, which document:5 shows grade-class '
+      'writing']),
     ("a part of a result, or of another program's, as a result", "markdown",
      """\
 ### grade-class
@@ -134,7 +256,9 @@ whose
 .Dq \('a
 is one byte.
 """, ['3: "Boa" is not a result that grade-class writes',
-      '9: "Nota inv\u00e1lida!" is not what any program writes']),
+      '9: "Nota inv\u00e1lida!" is not what any program writes, though it '
+      'begins with "Nota" as "Nota inv\u00e1lida." does, which grade-class '
+      'writes']),
     ("cmd's sessions, its prompt after a result without a line end",
      "text", """\
   C:\\dialogos> salary-update
@@ -184,8 +308,56 @@ Exit status
 
   0   a result was written
 """, ['7: "grade-class: n\u00e3o foi possivel escrever a sa\u00edda" is not '
-      'what any program writes',
+      'what any program writes, though it begins with "n\u00e3o" as '
+      '"marital-status: n\u00e3o foi poss\u00edvel ler a resposta" does, '
+      'which marital-status writes',
       '13: "Nota invalida." is not a result that grade-class writes']),
+    ("a row of results with two blanks between its columns", "text", """\
+dialogos
+
+
+grade-class.exe
+
+  15  Bom
+  5  Fraco
+""", ['7: "Fraco" is not a result that grade-class writes']),
+    ("blanks after a session's result, and a line of blanks after it",
+     "text", """\
+  C:\\dialogos> grade-class
+  Insira a nota: 15
+  Bom\x20
+\x20\x20
+""", ['3: the session shows "Bom " where grade-class writes "Bom"']),
+    ("blanks after a session's result", "markdown", """\
+    $ grade-class
+    Insira a nota: 15
+    Bom\x20
+""", ['3: the session shows "Bom " where grade-class writes "Bom"']),
+    ("a quote whose first word, of three letters, begins a result",
+     "markdown", """\
+A grade of 15 gives `Bom!`.
+""", ['1: "Bom!" is not what any program writes, though it begins with '
+      '"Bom" as "Bom" does, which grade-class writes']),
+    ("a cell and quotes whose first words are words of the dialogue, but "
+     "begin none of its texts letter for letter", "mdoc",
+     r""".Bl -column "nota acima de 20, ou nan" -offset indent
+.It Em Nota Ta Em Linha escrita
+.It nota acima de 20, ou nan Ta Nota inv\('alida.
+.It de 14 a menos de 17 Ta Bom
+.El
+O
+.Dq \('a
+de
+.Dq inv\('alida
+ocupa um byte, como o de
+.Dq estado civil .
+""", []),
+    ("an apostrophe, as groff names it", "mdoc",
+     r""".Bl -column "14 to below 17" -offset indent
+.It Em Grade Ta Em Line written
+.It 14 to below 17 Ta Bom\(aq
+.El
+""", ['3: "Bom\'" is not a result that grade-class writes']),
 ]
 
 # The same for what the documents count and list of the programs: the
@@ -226,6 +398,15 @@ marital-status and grade-class
 .Sh CAVEATS
 salary-update
 """, ["SEE ALSO names no salary-update"]),
+    ("programs named by .Xr outside SEE ALSO", "mdoc", "en", """\
+.Nm grade-class
+.Sh DESCRIPTION
+.Xr marital-status 1
+.Sh SEE ALSO
+.Xr marital-status 1
+.Sh CAVEATS
+.Xr salary-update 1
+""", ["SEE ALSO names no salary-update"]),
     ("a SEE ALSO in Portuguese, its heading in groff's glyphs", "mdoc", "pt",
      """\
 .Nm grade-class
@@ -239,7 +420,7 @@ salary-update
 
 def manual(program, language):
     """A manual that names every program and its SEE ALSO every other."""
-    others = [p for p in PROGRAMS if p != program]
+    others = [p for p in NAMES if p != program]
     heading = documents.SEE_ALSO[language]
     return f".Nm {program}\n.Sh {heading}\n" + "".join(
         f".Xr {other} 1\n" for other in others)
@@ -253,7 +434,7 @@ def write(folder, kind, text, language="en"):
                   encoding="utf-8") as f:
             f.write(text)
         return "document", "document"
-    for program in PROGRAMS:
+    for program in NAMES:
         with open(os.path.join(folder, f"{program}.1"), "w",
                   encoding="utf-8") as f:
             f.write(text if program == "grade-class" else
@@ -272,38 +453,86 @@ class Documents(unittest.TestCase):
             for place in expected], what)
 
     def test_dialogue(self):
-        for n, (what, kind, text, expected) in enumerate(DIALOGUE):
+        for ends, run in RUNS.items():
+            for n, (what, kind, text, expected) in enumerate(DIALOGUE):
+                with self.subTest(what, ends=ends):
+                    self.check(f"dialogue-{n}", what, kind, "en", text,
+                               expected,
+                               lambda folder: documents.dialogue(folder, run))
+
+    def test_answers(self):
+        for n, (what, text, expected) in enumerate(ANSWERS_FILES):
             with self.subTest(what):
-                self.check(f"dialogue-{n}", what, kind, "en", text, expected,
-                           lambda folder: documents.dialogue(folder, RUN))
+                folder = os.path.join(FOLDER, f"answers-{n}")
+                os.makedirs(os.path.join(folder, "grade-class"),
+                            exist_ok=True)
+                with open(os.path.join(folder, "grade-class", "answers"), "w",
+                          encoding="utf-8") as f:
+                    f.write(text)
+                try:
+                    runs = documents.sample_answers(folder, "grade-class")
+                except SystemExit as e:
+                    runs = str(e)
+                self.assertEqual(runs, expected)
+
+    def test_more_answers_that_change_what_was_written(self):
+        # A prompt that its answer changes, which no terminal could show.
+        rewritten = {"grade-class": ("""\
+typed = sys.stdin.buffer.read()
+say("Insira uma nota: " if typed else "Insira a nota: ")
+if not typed:
+    fail("n\u00e3o foi poss\u00edvel ler a resposta")
+say("Bom\\n")
+""", "good: 15\n")}
+        run = run_programs(os.path.join(FOLDER, "rewritten"), False,
+                           rewritten)
+        folder = os.path.join(FOLDER, "rewritten-document")
+        path, _ = write(folder, "markdown", "")
+        documents.DOCUMENTS = [(path, "markdown", "en")]
+        with self.assertRaises(SystemExit) as raised:
+            documents.dialogue(folder, run)
+        self.assertEqual(str(raised.exception), 'grade-class wrote "Insira a '
+                         'nota: ", then "Insira uma nota: Bom\\x0a" on more '
+                         'answers')
+
+    def test_a_line_end_without_cr(self):
+        run = run_programs(os.path.join(FOLDER, "lf-read-as-crlf"), True)
+        folder = os.path.join(FOLDER, "lf-read-as-crlf-document")
+        path, _ = write(folder, "markdown", DIALOGUE[0][2])
+        documents.DOCUMENTS = [(path, "markdown", "en")]
+        with self.assertRaises(SystemExit) as raised:
+            documents.dialogue(folder, run)
+        self.assertEqual(str(raised.exception), "marital-status on the "
+                         "answers [] ends a line without CR")
 
     def test_program_lists(self):
         for n, case in enumerate(PROGRAM_LISTS):
             with self.subTest(case[0]):
                 self.check(f"programs-{n}", *case,
-                           lambda folder: documents.listing(folder, PROGRAMS))
+                           lambda folder: documents.listing(folder, NAMES))
 
     def test_a_program_whose_session_no_document_shows(self):
         folder = os.path.join(FOLDER, "one-session")
         path, _ = write(folder, "markdown", DIALOGUE[0][2])
         documents.DOCUMENTS = [(path, "markdown", "en")]
+        paths = write_programs(folder, STAND_INS, "\n")
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed):
-            status = documents.main(["documents.py", "dialogue", folder, CRLF]
-                                    + [f"{p}={PATHS[p]}" for p in PROGRAMS]
+            status = documents.main(["documents.py", "dialogue", folder, "0"]
+                                    + [f"{p}={paths[p]}" for p in NAMES]
                                     + ["--"] + LAUNCHER)
-        others = [p for p in PROGRAMS if p != "grade-class"]
-        self.assertEqual((status, printed.getvalue()), (1, "".join(
-            f"no document shows a session of {p}\n" for p in others)
-            + f"1 sessions, results and quotes of the dialogue checked, "
-            f"{len(others)} stale\n"))
+        self.assertEqual((status, printed.getvalue()), (1, """\
+no document shows a session of marital-status
+no document shows a session of salary-update
+1 sessions, results and quotes of the dialogue checked, 2 stale
+"""))
 
     def test_escape_unknown(self):
         folder = os.path.join(FOLDER, "escape")
         path, _ = write(folder, "mdoc", ".Dq \\(xa\n")
         documents.DOCUMENTS = [(path, "mdoc", "en")]
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, RUN)
+            documents.dialogue(folder, RUNS["LF"])
         self.assertEqual(str(raised.exception), "grade-class.1:1: the escape "
                          "\\(xa is not one that documents.py knows")
 
