@@ -611,8 +611,12 @@ def third_party(rows, suffix):
                 part[1].setdefault(name, set()).update(
                     row["members"].split() if row["use"] == "member" else ())
                 part[2].add(row["program"])
-        text += (f"  {library['package']} {library['version']}, from "
-                 f"Debian's {library['source']}:\n")
+        # On two lines where a long version would make one wider than
+        # the lines below it.
+        named = f"{library['package']} {library['version']},"
+        source = f"from Debian's {library['source']}:"
+        text += (f"  {named} {source}\n" if len(f"  {named} {source}") <= 72
+                 else f"  {named}\n  {source}\n")
         whole = any(c["takes"] == ["*"] for c, _, _ in parts.values())
         lines = []
         for covering, names, having in parts.values():
