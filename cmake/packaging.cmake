@@ -6,6 +6,8 @@
 #   PROGRAMS_DESTINATION  where in it the programs are
 #   WINDOWS_TEXTS         which of its files are texts written for
 #                         Notepad, and WINDOWS_SOURCES what each says
+#   READMES               which of its files are READMEs, which the
+#                         account fills in from their templates
 #   PACKAGE_FILE          the package that cpack makes, if any
 #   PACKAGE_TOP           the folder in the package that holds the install
 #   PACKAGED_FILES        what the package holds, relative to its root
@@ -165,13 +167,15 @@ endif()
 
 set(WINDOWS_TEXTS)
 set(WINDOWS_SOURCES)
+set(READMES)
 if(PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   # The texts, each as Notepad reads it: the license, the README, its
   # translations and the notices.
-  set(names LICENSE.txt README.txt)
+  set(READMES README.txt)
   foreach(language IN LISTS TRANSLATIONS)
-    list(APPEND names ${README_NAME_${language}})
+    list(APPEND READMES ${README_NAME_${language}})
   endforeach()
+  set(names LICENSE.txt ${READMES})
   foreach(name IN LISTS names ITEMS THIRD-PARTY-NOTICES.txt)
     install(FILES ${NOTICES_DIR}/${name} DESTINATION .)
     list(APPEND INSTALLED_FILES ${name})
@@ -208,6 +212,7 @@ else()
     install(DIRECTORY ${NOTICES_DIR}/${NOTICES}
       DESTINATION ${CMAKE_INSTALL_DOCDIR})
     list(APPEND INSTALLED_FILES LICENSE README.txt)
+    set(READMES README.txt)
   endif()
 endif()
 

@@ -67,6 +67,19 @@ foreach(master IN LISTS masters)
   endif()
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
+# The zip takes a translation of every part of its README, as it takes
+# the English: a part that po4a does not translate would be missing, or
+# stale in a build folder that held it before.
+file(GLOB english_parts CONFIGURE_DEPENDS
+  RELATIVE ${PROJECT_SOURCE_DIR}/packaging/windows
+  ${PROJECT_SOURCE_DIR}/packaging/windows/*.txt)
+foreach(part IN LISTS english_parts)
+  if(NOT part IN_LIST readme_parts)
+    message(FATAL_ERROR "${config} has no line for "
+      "packaging/windows/${part}, a part of the zip's README, which the "
+      "zip takes translated too")
+  endif()
+endforeach()
 
 foreach(language IN LISTS TRANSLATIONS)
   set(TRANSLATED_PAGES_${language})

@@ -91,8 +91,12 @@ def third_party(rows, table, suffix):
                 part = parts.setdefault(covering, ({}, set()))
                 part[0].setdefault(name, set()).update(row.members)
                 part[1].add(row.program)
-        text += (f"  {library.package} {library.version}, from "
-                 f"Debian's {library.source}:\n")
+        # On two lines where a long version would make one wider than
+        # the lines below it.
+        named = f"{library.package} {library.version},"
+        source = f"from Debian's {library.source}:"
+        text += (f"  {named} {source}\n" if len(f"  {named} {source}") <= 72
+                 else f"  {named}\n  {source}\n")
         whole = any(c.takes == ("*",) for c in parts)
         lines = []
         for covering, (names, having) in parts.items():

@@ -63,7 +63,7 @@ NUMBERS = {
            r"programas|`?\.exe\b"),
 }
 # A manual's SEE ALSO, as each language names it.
-SEE_ALSO = {"en": "SEE ALSO", "pt": "VER TAMB\u00c9M"}
+SEE_ALSO = {"en": "SEE ALSO", "pt": "VEJA TAMB\u00c9M"}
 STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
               "ou", "e", "em"}
 

@@ -410,7 +410,7 @@ salary-update
     ("a SEE ALSO in Portuguese, its heading in groff's glyphs", "mdoc", "pt",
      """\
 .Nm grade-class
-.Sh VER TAMB\\('EM
+.Sh VEJA TAMB\\('EM
 .Xr marital-status 1
 .Sh ADVERT\\(^ENCIAS
 salary-update

@@ -116,11 +116,12 @@ std::string without_cr(std::string text)
 
 // Every Notepad since Windows 7's reads UTF-8 by its byte-order mark;
 // without it, those before Windows 10 take the bytes for their code page.
+const std::string bom = "\xEF\xBB\xBF";
+
 TEST(Package, TextsAreWrittenForNotepad)
 {
 	if (package::texts.empty())
 		GTEST_SKIP() << "this package holds its texts as they are";
-	const std::string bom = "\xEF\xBB\xBF";
 	for (const auto& [packaged, source] : package::texts) {
 		std::string text = contents(fs::path(package::unpacked) / packaged);
 		ASSERT_EQ(text.compare(0, bom.size(), bom), 0) << packaged;
@@ -155,6 +156,38 @@ TEST(Package, CarriesTheNoticesOfTheCodeOfOthers)
 		              file),
 		    contents(fs::path(package::notices_written) / file))
 		    << package::notices << "/" << file;
+}
+
+// The READMEs keep to 80 columns as they are filled in, whatever the
+// lengths of their values, as read in a terminal or Notepad: a line too
+// wide comes from its template in packaging/, its translation in po/, or
+// what the account writes into it.
+TEST(Package, ReadmesKeepTo80Columns)
+{
+	if (package::readmes.empty())
+		GTEST_SKIP() << "this package holds no README";
+	for (const auto& readme : package::readmes) {
+		std::string text = contents(fs::path(package::unpacked) / readme);
+		ASSERT_FALSE(text.empty()) << readme;
+		if (text.compare(0, bom.size(), bom) == 0)
+			text.erase(0, bom.size());
+		std::size_t number = 0;
+		for (std::size_t start = 0; start < text.size();) {
+			auto end = text.find('\n', start);
+			if (end == std::string::npos)
+				end = text.size();
+			auto line = without_cr(text.substr(start, end - start));
+			number++;
+			// A character of UTF-8 is a byte that continues none.
+			auto columns = static_cast<std::size_t>(std::count_if(
+			    line.begin(), line.end(), [](char byte) {
+				    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+			    }));
+			EXPECT_LE(columns, 80u)
+			    << readme << ":" << number << ": " << line;
+			start = end + 1;
+		}
+	}
 }
 
 bool is_program(const std::string& file)

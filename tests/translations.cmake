@@ -1,8 +1,12 @@
 # Fails on each message of a translation that the English has and the
 # translation lacks, or whose English changed since it was translated
-# (fuzzy), naming where the English says it: PO is the translation as
-# po4a merged it with this checkout's English.
-#   cmake -DMSGATTRIB=... -DPO=pt.po -P translations.cmake
+# (fuzzy), naming where the English says it, and on a translation not
+# laid out as po4a writes it, whose next update by po4a would rewrap
+# messages that nobody touched. MERGED is the translation as po4a merged
+# it with this checkout's English; PO is the file that the translator
+# edits, which each failure names.
+#   cmake -DMSGATTRIB=... -DMSGCAT=... -DMERGED=... -DPO=po/pt.po
+#     -P translations.cmake
 # A string, since a message may hold a semicolon.
 set(faults "")
 set(count 0)
@@ -13,7 +17,7 @@ foreach(kind untranslated fuzzy)
     set(select --only-fuzzy)
   endif()
   execute_process(
-    COMMAND "${MSGATTRIB}" ${select} --no-obsolete --no-wrap "${PO}"
+    COMMAND "${MSGATTRIB}" ${select} --no-obsolete --no-wrap "${MERGED}"
     OUTPUT_VARIABLE messages
     COMMAND_ERROR_IS_FATAL ANY)
   # One entry a paragraph; the header, msgid "", is no message.
@@ -42,5 +46,26 @@ endforeach()
 if(count GREATER 0)
   message(FATAL_ERROR "${PO}: left to translate, as CONTRIBUTING.md "
     "says (${count}):${faults}")
+endif()
+
+# gettext's tools, po4a's msgmerge among them, write every PO file in
+# one layout, which msgcat reproduces.
+execute_process(
+  COMMAND "${MSGCAT}" "${PO}"
+  COMMAND diff -u --label "${PO}" --label "msgcat ${PO}" "${PO}" -
+  RESULTS_VARIABLE statuses
+  OUTPUT_VARIABLE difference
+  ERROR_VARIABLE errors)
+list(GET statuses 0 msgcat)
+list(GET statuses 1 diff)
+if(NOT msgcat EQUAL 0)
+  message(FATAL_ERROR "msgcat failed on ${PO}:\n${errors}")
+elseif(diff EQUAL 1)
+  # As diff wrote it, which CMake would refold as a message.
+  message(NOTICE "${difference}")
+  message(FATAL_ERROR "${PO}: not laid out as po4a writes it, as above; "
+    "\"msgcat -o ${PO} ${PO}\" lays it out so")
+elseif(NOT diff EQUAL 0)
+  message(FATAL_ERROR "diff failed on ${PO}:\n${errors}")
 endif()
 message(STATUS "${PO}: every message translated")
