@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# release/reason, on what failing commands write: a row each, the line it
-# must write, then the command's output and its standard error alone, as
-# printf %b reads them (\n ends a line; an empty field is nothing).
+# runs/failure-reason, on what failing commands write: a row each, the
+# line it must write, then the command's output and its standard error
+# alone, as printf %b reads them (\n ends a line; an empty field is
+# nothing).
 #
-#   tests/reason_test.sh REASON FOLDER
+#   tests/failure_reason_test.sh REASON FOLDER
 #
-# REASON is release/reason; FOLDER, one of the build's own, where each
-# row's files are written.
+# REASON is runs/failure-reason; FOLDER, one of the build's own, where
+# each row's files are written.
 set -euo pipefail
-[ $# -eq 2 ] || { echo "usage: tests/reason_test.sh REASON FOLDER" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: tests/failure_reason_test.sh REASON FOLDER" >&2; exit 2; }
 reason=$1 folder=$2
 rm -rf "$folder"
 mkdir -p "$folder"
