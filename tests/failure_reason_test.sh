@@ -18,7 +18,10 @@ while IFS='|' read -r expected output errors; do
 	rows=$((rows + 1))
 	printf '%b' "$output" >"$folder/output"
 	printf '%b' "$errors" >"$folder/errors"
-	written=$("$reason" "$folder/output" "$folder/errors")
+	written=$("$reason" "$folder/output" "$folder/errors") || {
+		echo "row $rows: $reason failed, with status $?" >&2
+		exit 1
+	}
 	if [ "$written" != "$expected" ]; then
 		echo "row $rows: wrote \"$written\", not \"$expected\"" >&2
 		failures=$((failures + 1))
