@@ -173,9 +173,14 @@ TEST_P(EveryProgram, FailsWhenItsOutputCannotBeWritten)
 TEST_P(EveryProgram, FailsWhenItsResultCannotBeWritten)
 {
 	const Program& p = GetParam();
+	const std::string path = program::path(p.command);
 	const std::string prompts = prompts_until(p, p.prompts.size());
-	auto r = program::run_with_output_limit(program::path(p.command),
-	    p.typical, prompts.size());
+	// A run that waits for its answer keeps running what a launcher
+	// starts beside the program, wine's server, which the run under the
+	// limit would otherwise start with the limit, under which it fails.
+	program::Dialogue waiting(path);
+	ASSERT_TRUE(waiting.await(p.prompts[0]));
+	auto r = program::run_with_output_limit(path, p.typical, prompts.size());
 	EXPECT_EQ(r.out, prompts);
 	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
 	EXPECT_EQ(r.signal, 0);
