@@ -35,6 +35,13 @@ Outcome run_into(const char* file, const std::string& path,
 // The same with standard input read from the file named.
 Outcome run_from(const char* file, const std::string& path);
 
+// The same with standard output a file that the program may make no
+// longer than limit bytes (RLIMIT_FSIZE), SIGXFSZ ignored, so that a
+// write beyond it fails as on a full disk; outcome.out is what the file
+// holds at the end.
+Outcome run_with_output_limit(const std::string& path,
+    std::string_view input, std::size_t limit);
+
 // The same with standard output a non-blocking pipe that is full when the
 // program starts, so that its first write fails with EAGAIN. Once the
 // program waits in read for its answer, the pipe is emptied and the input

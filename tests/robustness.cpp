@@ -167,6 +167,26 @@ TEST_P(EveryProgram, FailsWhenItsOutputCannotBeWritten)
 	EXPECT_EQ(r.status, 1);
 }
 
+// A result that cannot be written after prompts that could is a failure
+// too: standard output is a file that may grow no longer than the
+// prompts, as a disk that fills up once they are written.
+TEST_P(EveryProgram, FailsWhenItsResultCannotBeWritten)
+{
+	const Program& p = GetParam();
+	const std::string path = program::path(p.command);
+	const std::string prompts = prompts_until(p, p.prompts.size());
+	// A run that waits for its answer keeps running what a launcher
+	// starts beside the program, wine's server, which the run under the
+	// limit would otherwise start with the limit, under which it fails.
+	program::Dialogue waiting(path);
+	ASSERT_TRUE(waiting.await(p.prompts[0]));
+	auto r = program::run_with_output_limit(path, p.typical, prompts.size());
+	EXPECT_EQ(r.out, prompts);
+	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
+	EXPECT_EQ(r.signal, 0);
+	EXPECT_EQ(r.status, 1);
+}
+
 // A write that failed is a failure even when the output can be written
 // again by the end: here a prompt meets a full non-blocking pipe, which
 // is emptied while the program waits for its answer.
