@@ -25,39 +25,34 @@ if(NOT DEFINED SOURCE_DATE_EPOCH)
     "dpkg-parsechangelog reads: apt-get install dpkg-dev")
 endif()
 find_program(OSSLSIGNCODE osslsigncode REQUIRED)
-find_program(OPENSSL openssl REQUIRED)
-foreach(file IN ITEMS ${AUTHENTICODE_CERTIFICATE} ${AUTHENTICODE_KEY}
-    ${AUTHENTICODE_PASSWORD_FILE})
-  if(NOT EXISTS ${file})
-    message(FATAL_ERROR "no file ${file}, which Authenticode is to use")
+# Checked as the release checks it before it builds anything; Windows
+# shows the certificate's common name as the publisher.
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/release/authenticode-check
+    ${AUTHENTICODE_CERTIFICATE} "${AUTHENTICODE_KEY}"
+    "${AUTHENTICODE_PASSWORD_FILE}"
+  OUTPUT_VARIABLE AUTHENTICODE_PUBLISHER ERROR_VARIABLE why
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  string(STRIP "${why}" why)
+  if(why STREQUAL "")
+    set(why "release/authenticode-check failed: ${status}")
   endif()
-endforeach()
-# The password is read from its file, by each tool, never given as an
+  message(FATAL_ERROR "${why}")
+endif()
+string(REGEX REPLACE "\n$" "" AUTHENTICODE_PUBLISHER
+  "${AUTHENTICODE_PUBLISHER}")
+# The password is read from its file, by osslsigncode, never given as an
 # argument.
-set(passin pass:)
 set(authenticode_options)
 if(AUTHENTICODE_PASSWORD_FILE)
-  set(passin file:${AUTHENTICODE_PASSWORD_FILE})
   set(authenticode_options -readpass ${AUTHENTICODE_PASSWORD_FILE})
 endif()
 if(AUTHENTICODE_KEY)
   list(PREPEND authenticode_options
     -certs ${AUTHENTICODE_CERTIFICATE} -key ${AUTHENTICODE_KEY})
-  execute_process(COMMAND ${OPENSSL} x509 -in ${AUTHENTICODE_CERTIFICATE}
-      -noout -subject -nameopt multiline,utf8
-    OUTPUT_VARIABLE subject COMMAND_ERROR_IS_FATAL ANY)
 else()
   list(PREPEND authenticode_options -pkcs12 ${AUTHENTICODE_CERTIFICATE})
-  execute_process(COMMAND ${OPENSSL} pkcs12 -in ${AUTHENTICODE_CERTIFICATE}
-      -nokeys -clcerts -passin ${passin}
-    COMMAND ${OPENSSL} x509 -noout -subject -nameopt multiline,utf8
-    OUTPUT_VARIABLE subject COMMAND_ERROR_IS_FATAL ANY)
 endif()
-if(NOT subject MATCHES "\n *commonName *= ([^\n]+)")
-  message(FATAL_ERROR "${AUTHENTICODE_CERTIFICATE} names no common name, "
-    "which Windows would show as the publisher")
-endif()
-set(AUTHENTICODE_PUBLISHER "${CMAKE_MATCH_1}")
 
 function(sign_for_windows target)
   set(program $<TARGET_FILE:${target}>)
