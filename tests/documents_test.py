@@ -358,6 +358,9 @@ ocupa um byte, como o de
 .It 14 to below 17 Ta Bom\(aq
 .El
 """, ['3: "Bom\'" is not a result that grade-class writes']),
+    ("a letter by its code point, as groff names it", "mdoc",
+     r""".Dq Nota inv\[u00E1]lida.
+""", []),
 ]
 
 # The same for what the documents count and list of the programs: the
