@@ -418,6 +418,12 @@ salary-update
 .Sh ADVERT\\(^ENCIAS
 salary-update
 """, ["SEE ALSO names no salary-update"]),
+    ("stale places in line order, a count above a list", "plain", "en", """\
+Four programs:
+marital-status and grade-class;
+salary-update.
+""", ['1: "Four programs" counts 4 programs of 3',
+      "2: lists the programs without salary-update"]),
 ]
 
 
