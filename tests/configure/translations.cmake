@@ -16,3 +16,13 @@ add_test(NAME translations-check COMMAND ${CMAKE_COMMAND}
   -DMSGATTRIB=${MSGATTRIB} -DMSGCAT=${MSGCAT}
   -DSCRATCH=${CMAKE_CURRENT_BINARY_DIR}/translations-check
   -P ${PROJECT_SOURCE_DIR}/tests/translations-check.cmake)
+# The documents that name the zip's translated READMEs name them as the
+# zip does.
+set(names)
+foreach(language IN LISTS TRANSLATIONS)
+  list(APPEND names ${README_NAME_${language}})
+endforeach()
+set(naming ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt)
+add_test(NAME readme-names COMMAND ${CMAKE_COMMAND} "-DNAMES=${names}"
+  "-DDOCUMENTS=${naming}" -P ${PROJECT_SOURCE_DIR}/tests/readme-names.cmake)
