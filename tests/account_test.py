@@ -745,6 +745,7 @@ License: LGPL-2.1-or-later
         ("filedoalloc.o", "glibc-libio-filedoalloc.c.txt"),
         ("wfiledoalloc.o", "glibc-libio-filedoalloc.c.txt"),
         ("dl-profile.o", "glibc-gmon-sys-gmon.h.txt"),
+        ("check_fds.o", "glibc-sysdeps-unix-sysv-linux-paths.h.txt"),
     ]
 
     def test_the_release_table_ships_the_notice_of_glibc_s_bsd_parts(self):
