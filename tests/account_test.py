@@ -758,6 +758,27 @@ License: LGPL-2.1-or-later
                      if r["notice"]], [("BSD-3-Clause", notice)])
 
 
+    # Each case: a text of the table, a file of glibc's tree, and the
+    # statement of it that the text quotes, with the file's name.
+    PUBLIC_DOMAIN = [
+        ("LicenseRef-glibc-public-domain", "misc/tsearch.c",
+         "   Totally public domain.  */"),
+        ("LicenseRef-glibc-public-domain", "scripts/install-sh",
+         "# FSF changes to this file are in the public domain."),
+        ("LicenseRef-glibc-public-domain", "scripts/mkinstalldirs",
+         "# Public domain."),
+        ("LicenseRef-tz-public-domain", "timezone/tzselect.ksh",
+         "# Contributed by Paul Eggert.  This file is in the public domain."),
+    ]
+
+    def test_the_release_table_quotes_public_domain_statements(self):
+        rows = account.Table(os.path.join(SOURCE, "packaging", "licenses"))
+        for text, path, statement in self.PUBLIC_DOMAIN:
+            with self.subTest(path):
+                self.assertIn(f"\n{path}", "\n" + rows.texts[text])
+                self.assertIn(f"\n{statement}\n", rows.texts[text])
+
+
 class Copyright(unittest.TestCase):
     def test_debian_copyright_is_the_license_in_debian_form(self):
         paragraphs, _ = account.read_copyright(
