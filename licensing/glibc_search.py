@@ -1,20 +1,15 @@
-#!/usr/bin/python3
-"""Finds what the release owes of the notices in glibc's source and does
-not give: each notice in the sources of what the programs take of glibc
-that no row of the licence table that covers the part ships with it, and
-each statement in glibc's tree that a file is in the public domain that
-no text of the table quotes with the file's name.
+"""The search of glibc's source for what the release owes of its notices
+and does not give: each notice in the sources of what the programs take
+of glibc that no row of the licence table that covers the part ships
+with it, and each statement in glibc's tree that a file is in the public
+domain that no text of the table quotes with the file's name. A release
+runs it on the tree that it carries, and the records of its archives.
 
-  c-library-notices.py --licences TABLE --readings FILE --tree FOLDER
-      RECORD...
-
-FOLDER holds glibc's tree as the release carries it, Debian's patches
-applied and its debian/ inside; each RECORD is a link record, whose parts
-of glibc's packages are searched for their architecture's processor.
-FILE holds the readings of notices that the parts read and owe nothing
-to, each of which must still apply. It prints what it searched, or a
-line for each finding and status 1; a failure to search is one line,
-and status 1.
+The tree is glibc's as the release carries it, Debian's patches applied
+and its debian/ inside; the parts are those of glibc's packages that
+link records name, each searched for its architecture's processor. The
+readings, packaging/notices-not-owed, are the notices that parts read
+and owe nothing to, each of which must still apply.
 
 The sources of a part are, as far as the tree tells, the files that
 glibc's build compiles it from and every file that they include, and so
@@ -35,19 +30,17 @@ statement that a file is in the public domain asks nothing of a
 program: the table's texts quote each, for the source.
 """
 
-import argparse
 import collections
+import dataclasses
 import fnmatch
 import os
 import re
-import sys
+import typing
 
-# The account's reading of the table and of the records, beside it.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import account  # noqa: E402
-
-Failure = account.Failure
+from licensing import Failure
+from licensing.files import read
+from licensing.links import CARRIED
+from licensing.table import covers, paragraphs
 
 # What the tree holds beside glibc's own files: quilt's copies of the
 # files that Debian's patches change, and the patches, whose changes the
@@ -138,7 +131,8 @@ def summary(said):
 
 
 class Tree:
-    """glibc's tree: its files and folders, by their paths in it."""
+    """glibc's tree in a folder: its files and folders, by their paths in
+    it, and the text and notices of each file, read once."""
 
     def __init__(self, folder):
         if not os.path.isdir(os.path.join(folder, "csu")) or \
@@ -176,10 +170,10 @@ def gnu_processor(architecture):
     """The GNU name of a Debian architecture's processor, by dpkg's own
     tables: x86_64 for amd64, aarch64 for arm64, arm for armhf."""
     cpus = {}
-    for line in account.read("/usr/share/dpkg/cputable").splitlines():
+    for line in read("/usr/share/dpkg/cputable").splitlines():
         if line.split() and not line.startswith("#"):
             cpus[line.split()[0]] = line.split()[1]
-    for line in account.read("/usr/share/dpkg/tupletable").splitlines():
+    for line in read("/usr/share/dpkg/tupletable").splitlines():
         if not line.split() or line.startswith("#"):
             continue
         tuple_, name = line.split()[:2]
@@ -229,6 +223,15 @@ def subdirs(tree, folders):
     if not made:
         raise Failure(f"{tree.folder}/Makeconfig names no all-subdirs")
     return made
+
+
+def assignments(text):
+    """A Makefile's plain assignments, NAME = VALUE, the first of each."""
+    found = {}
+    for name, value in re.findall(r"^([\w-]+)[ \t]*[:?]?=[ \t]*(\S*)", text,
+                                  re.M):
+        found.setdefault(name, value)
+    return found
 
 
 class Build:
@@ -324,30 +327,21 @@ class Build:
             compiled = sorted(self.naming.get(stem, set()) |
                               {s.split("/")[0] for s in sources
                                if not s.startswith("sysdeps/")})
-            read = dict.fromkeys(sources)
+            read_by = dict.fromkeys(sources)
             if sources and IMPLICIT in self.tree.files:
-                read.setdefault(IMPLICIT, sources[0])
-            todo = list(read)
+                read_by.setdefault(IMPLICIT, sources[0])
+            todo = list(read_by)
             while todo:
                 path = todo.pop(0)
                 for next_of, mark, name in INCLUDE.findall(
                         self.tree.text(path)):
                     for found in self.included(path, bool(next_of),
                                                mark == '"', name, compiled):
-                        if found not in read:
-                            read[found] = path
+                        if found not in read_by:
+                            read_by[found] = path
                             todo.append(found)
-            self.closures[stem] = sources, read
+            self.closures[stem] = sources, read_by
         return self.closures[stem]
-
-
-def assignments(text):
-    """A Makefile's plain assignments, NAME = VALUE, the first of each."""
-    found = {}
-    for name, value in re.findall(r"^([\w-]+)[ \t]*[:?]?=[ \t]*(\S*)", text,
-                                  re.M):
-        found.setdefault(name, value)
-    return found
 
 
 def included_by(closure, path):
@@ -358,17 +352,26 @@ def included_by(closure, path):
     return " > ".join(reversed(chain))
 
 
+@dataclasses.dataclass(frozen=True)
+class Reading:
+    """A notice that parts read and owe nothing to, as a maintainer read
+    it: the line that its row begins at, the file of the tree that holds
+    it, the patterns of the Debian packages whose parts read it, and of
+    those parts, as the licence table's Takes names them."""
+    line: int
+    file: str
+    packages: typing.Tuple[str, ...]
+    takes: typing.Tuple[str, ...]
+
+
 class Readings:
-    """The notices found in files that parts read and owe nothing to, as
-    a maintainer read them: a row names the file of the tree, the Debian
-    packages, and their parts that read it, as the licence table names
-    parts (but for its re:)."""
+    """The readings at path, and those that a part of the search needed."""
 
     FIELDS = ("File", "Package", "Takes")
 
     def __init__(self, path):
-        self.path, self.rows = path, []
-        for row, lines in account.paragraphs(path):
+        self.path, self.rows, self.used = path, [], set()
+        for row, lines in paragraphs(path):
             first = min(lines.values())
             for field in self.FIELDS:
                 if not row.get(field, "").strip():
@@ -378,48 +381,46 @@ class Readings:
                     raise Failure(f"{path}:{lines[field]}: {field} is no "
                                   f"field of the readings: "
                                   f"{', '.join(self.FIELDS)}")
-            self.rows.append({"line": first, "file": row["File"].strip(),
-                              "packages": row["Package"].split(),
-                              "takes": row["Takes"].split(), "used": False})
+            self.rows.append(Reading(
+                line=first, file=row["File"].strip(),
+                packages=tuple(row["Package"].split()),
+                takes=tuple(row["Takes"].split())))
 
     def owe_nothing(self, file, package, name, member):
         """Whether a row says that this part owes nothing to the file."""
-        for row in self.rows:
-            if row["file"] == file and any(fnmatch.fnmatchcase(package, p)
-                                           for p in row["packages"]) and any(
-                    takes == "*" or (member is None and
-                                     fnmatch.fnmatchcase(name, takes)) or
-                    (member is not None and fnmatch.fnmatchcase(
-                        f"{name}({re.sub(r'#[0-9]+$', '', member)})", takes))
-                    for takes in row["takes"]):
-                row["used"] = True
+        for reading in self.rows:
+            if reading.file == file and any(
+                    fnmatch.fnmatchcase(package, p)
+                    for p in reading.packages) and any(
+                    covers(takes, name, member) for takes in reading.takes):
+                self.used.add(reading)
                 return True
         return False
 
     def unused(self):
-        return [row for row in self.rows if not row["used"]]
+        return [reading for reading in self.rows if reading not in self.used]
 
 
 def shipped_texts(package, rows):
     """The words of each text that goes with a part of a package that
-    rows cover: the package's copyright file and their notices."""
-    texts = [account.read(f"/usr/share/doc/{package}/copyright")]
-    texts += [account.read(row["notice"]) for row in rows if row["notice"]]
+    rows of the table cover: the package's copyright file and their
+    notices."""
+    texts = [read(f"/usr/share/doc/{package}/copyright")]
+    texts += [read(row.notice) for row in rows if row.notice]
     return [words(text) for text in texts]
 
 
-def parts(records):
-    """Each part of glibc's packages that the records' programs carry:
-    {(package, architecture, input, member or None): {programs}}."""
+def parts(record_rows):
+    """Each part of glibc's packages that the programs of the rows of
+    link records carry: {(package, architecture, input, member or None):
+    {programs}}."""
     found = collections.defaultdict(set)
-    for path in records:
-        for row in account.read_record(path):
-            if row["source"] != "glibc" or row["use"] not in account.CARRIED:
-                continue
-            for member in row["members"].split() if row["use"] == "member" \
-                    else [None]:
-                found[row["package"], row["architecture"], row["input"],
-                      member].add(row["program"])
+    for row in record_rows:
+        if row.source != "glibc" or row.use not in CARRIED:
+            continue
+        for member in row.members if row.use == "member" else [None]:
+            found[row.package, row.architecture, row.input,
+                  member].add(row.program)
     if not found:
         raise Failure("the records name no part of glibc that a program "
                       "carries")
@@ -430,7 +431,7 @@ def unshipped(table, readings, tree, taken):
     """The notices in the sources of the parts taken that nothing ships,
     {(file, line, what): [(part, how its sources read the file)]}, and
     the files read."""
-    builds, findings, read = {}, collections.defaultdict(list), set()
+    builds, findings, read_files = {}, collections.defaultdict(list), set()
     for package, architecture, path, member in sorted(
             taken, key=lambda key: tuple(map(str, key))):
         if architecture not in builds:
@@ -445,9 +446,9 @@ def unshipped(table, readings, tree, taken):
         if not rows:
             raise Failure(f"{table.path} names no licence for {part}, of "
                           f"{package}")
-        terms = {t for row in rows for t in row["licence"].split(" AND ")}
+        terms = {t for row in rows for t in row.licence.split(" AND ")}
         texts = None
-        read.update(closure)
+        read_files.update(closure)
         for file in closure:
             for line, said, gnu in tree.notices(file):
                 if gnu in terms:
@@ -464,7 +465,7 @@ def unshipped(table, readings, tree, taken):
                 findings[file, line, what].append(
                     (f"{package}:{architecture} {part}",
                      included_by(closure, file)))
-    return findings, read
+    return findings, read_files
 
 
 def unquoted(table, tree):
@@ -483,30 +484,19 @@ def unquoted(table, tree):
                 continue
             count += 1
             named = re.compile(rf"(?<![\w/.-]){re.escape(path)}(?![\w/-])")
-            if not any(said in quoted and named.search(text)
-                       for text, quoted in texts):
+            if not any(said in quoted and named.search(quoting)
+                       for quoting, quoted in texts):
                 found.append((path, number, said))
     return found, count
 
 
-class Parser(argparse.ArgumentParser):
-    """Its mistakes are the search's failures: one line, status 1."""
-
-    def error(self, message):
-        raise Failure(message)
-
-
-def main(argv):
-    parser = Parser(prog="c-library-notices.py")
-    for name in ("--licences", "--readings", "--tree"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("records", nargs="+", metavar="RECORD")
-    a = parser.parse_args(argv)
-    table = account.Table(a.licences)
-    readings = Readings(a.readings)
-    tree = Tree(a.tree)
-    taken = parts(a.records)
-    findings, read = unshipped(table, readings, tree, taken)
+def search(table, readings, tree, record_rows):
+    """The search of the tree for the parts of glibc that the rows of
+    link records name, by the licence table and the readings: a line for
+    each finding, and the line that says what it searched, all that a
+    search that finds nothing says."""
+    taken = parts(record_rows)
+    findings, read_files = unshipped(table, readings, tree, taken)
     statements, count = unquoted(table, tree)
     lines = []
     for (file, line, what), where in sorted(findings.items()):
@@ -515,27 +505,14 @@ def main(argv):
         lines.append(f"{file}:{line}: {what}, in {', '.join(by[:SHOWN])}"
                      f"{more}, as {min(where)[1]}")
     lines += [f"{file}:{line}: \"{said}\", a statement that the file is "
-              f"in the public domain that no text of {a.licences} quotes "
+              f"in the public domain that no text of {table.path} quotes "
               "with the file's name" for file, line, said in statements]
-    lines += [f"{a.readings}:{row['line']}: the row for {row['file']} "
+    lines += [f"{readings.path}:{reading.line}: the row for {reading.file} "
               "covers no part that the programs take and that reads its "
-              "notice" for row in readings.unused()]
-    for line in lines:
-        print(f"c-library-notices.py: {line}", file=sys.stderr)
-    if lines:
-        return 1
-    print(f"c-library-notices.py: the {len(taken)} parts of glibc that the "
-          f"programs take read {len(read)} files of its tree, whose notices "
-          "each row ships or a reading owes nothing, and the table's texts "
-          "quote each statement of the tree that a file is in the public "
-          f"domain ({count})")
-    return 0
-
-
-if __name__ == "__main__":
-    try:
-        sys.exit(main(sys.argv[1:]))
-    except Failure as failure:
-        sys.exit(f"c-library-notices.py: {failure}")
-    except OSError as error:
-        sys.exit(f"c-library-notices.py: {error.filename}: {error.strerror}")
+              "notice" for reading in readings.unused()]
+    searched = (f"the {len(taken)} parts of glibc that the programs take "
+                f"read {len(read_files)} files of its tree, whose notices "
+                "each row ships or a reading owes nothing, and the table's "
+                "texts quote each statement of the tree that a file is in "
+                f"the public domain ({count})")
+    return lines, searched
