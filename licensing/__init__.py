@@ -6,9 +6,10 @@ the link record: each input of each link, how the linker used it, the
 Debian package that holds it, and the licence of each part that the
 program takes of it. From a record it writes what a package owes those
 packages, their notices and the README that names them; from the
-records of a release, its SBOM. The archive and zip builds run it as
-they pack, and the release for its .debs and its SBOM; __main__ says
-how.
+records of a release, its SBOM; and it searches glibc's source, which
+the release carries, for the notices that the parts of glibc that the
+records name owe. The archive and zip builds run it as they pack, and
+the release for its .debs, its SBOM and that search; __main__ says how.
 """
 
 

@@ -10,6 +10,8 @@
       --name NAME --version VERSION --date SECONDS
       --maintainer "NAME <EMAIL>" --copyright debian/copyright
       --c-library VERSION FILE... [--record FILE=RECORD]...
+  python3 -m licensing glibc-search --licences TABLE --readings FILE
+      --tree FOLDER RECORD...
 
 where LINK is --output PATH --build FOLDER --compiler PATH --licences
 TABLE PROGRAM=MAP...: the record, or the folder of the notices, whose
@@ -17,6 +19,13 @@ link record is written last. Beside a windows --template lie the parts
 of its README on signatures: signed.txt, unsigned.txt and
 download-mark.txt; so they do beside each --translation of it, a README
 written as NAME, which names each @NAME@ that the English names.
+
+glibc-search reads glibc's tree in FOLDER, Debian's patches applied and
+its debian/ inside, for each notice that a part of glibc that a link
+RECORD names owes and TABLE does not give, unless a reading of FILE owes
+it nothing, and for each statement that a file is in the public domain
+that no text of TABLE quotes; glibc_search.py says how. It prints what
+it read, or a line on standard error for each finding, and status 1.
 
 Its callers run it with Debian's own Python, whose python3-* modules it
 takes, and the source folder on PYTHONPATH: /usr/bin/python3 -B -m
@@ -43,8 +52,8 @@ for module, use, package in NEEDED:
         sys.exit(f"licensing: Python's module {module}, which {use}, is "
                  f"missing: apt-get install {package}")
 
-from licensing import Failure, links, notices, os_release, record  # noqa: E402
-from licensing import sbom, table  # noqa: E402
+from licensing import Failure, glibc_search, links, notices  # noqa: E402
+from licensing import os_release, record, sbom, table  # noqa: E402
 
 KINDS = ("linux", "windows")
 
@@ -121,6 +130,10 @@ def arguments(argv):
                               type=record_of_file, metavar="FILE=RECORD")
     sbom_command.add_argument("--c-library", nargs="+", required=True,
                               metavar="VERSION FILE")
+    search_command = commands.add_parser("glibc-search")
+    for name in ("--licences", "--readings", "--tree"):
+        search_command.add_argument(name, required=True)
+    search_command.add_argument("records", nargs="+", metavar="RECORD")
     a = parser.parse_args(argv)
     needs = {"linux": ("relink_preset", "relink_folder", "relink_packages"),
              "windows": ("license",)}
@@ -135,17 +148,30 @@ def arguments(argv):
 
 
 def main(argv):
+    """The command's status: 0, or 1 where the search finds what is
+    owed."""
     a = arguments(argv)
     licences = table.load(a.licences)
+    if a.command == "glibc-search":
+        findings, searched = glibc_search.search(
+            licences, glibc_search.Readings(a.readings),
+            glibc_search.Tree(a.tree),
+            [row for path in a.records for row in record.read_record(path)])
+        for line in findings:
+            print(f"licensing: {line}", file=sys.stderr)
+        if findings:
+            return 1
+        print(f"licensing: {searched}")
+        return 0
     if a.command == "sbom":
         sbom.write_sbom(a.output, a.dist, licences, a.copyright,
                         a.maintainer, a.name, a.version, a.date,
                         dict(a.record), a.c_library[0], a.c_library[1:])
-        return
+        return 0
     rows = record.record_of(a.links, a.build, a.compiler, licences)
     if a.command == "record":
         record.write_record(a.output, rows)
-        return
+        return 0
     # Written whole each time, so that nothing of an earlier link stays.
     if os.path.isdir(a.output):
         shutil.rmtree(a.output)
@@ -164,11 +190,12 @@ def main(argv):
             a.publisher, a.translation)
     # Last: the build takes it for the mark that the rest is written.
     record.write_record(os.path.join(a.output, "link-record"), rows)
+    return 0
 
 
 if __name__ == "__main__":
     try:
-        main(sys.argv[1:])
+        sys.exit(main(sys.argv[1:]))
     except Failure as failure:
         sys.exit(f"licensing: {failure}")
     except OSError as error:

@@ -123,6 +123,23 @@ def check(path, licensing, row, lines):
                     "is missing")
 
 
+def covers(takes, name, member):
+    """Whether a word of a row's Takes covers a part of its package: "*"
+    the whole package, a pattern an input by its file name, or
+    archive(pattern) a member of an archive; where the pattern begins
+    with "re:", the rest is a regular expression."""
+    archive, _, inner = takes.partition("(")
+    pattern = inner[:-1]
+    # A member whose name others share, name#2, is under its name too.
+    members = {member, re.sub(r"#[0-9]+$", "", member or "")}
+    return takes == "*" or (member is None and not inner and
+                            fnmatch.fnmatchcase(name, takes)) or (
+        member is not None and bool(inner) and
+        fnmatch.fnmatchcase(name, archive) and any(
+            re.fullmatch(pattern[3:], m) if pattern.startswith("re:") else
+            fnmatch.fnmatchcase(m, pattern) for m in members if m))
+
+
 class Table:
     """The rows of the table at path, and the text of each LicenseRef-
     that they name: {LicenseRef-name: text}."""
@@ -137,24 +154,8 @@ class Table:
     def rows_for(self, package, name="*", member=None):
         """The rows that cover a part of a package: the whole package, an
         input by its file name, or a member of an archive."""
-        found = []
-        # A member whose name others share, name#2, is under its name too.
-        members = {member, re.sub(r"#[0-9]+$", "", member or "")}
-        for row in self.of(package):
-            for takes in row.takes:
-                archive, _, inner = takes.partition("(")
-                pattern = inner[:-1]
-                if takes == "*" or (member is None and not inner and
-                                    fnmatch.fnmatchcase(name, takes)) or (
-                        member is not None and inner and
-                        fnmatch.fnmatchcase(name, archive) and any(
-                            re.fullmatch(pattern[3:], m)
-                            if pattern.startswith("re:") else
-                            fnmatch.fnmatchcase(m, pattern)
-                            for m in members if m)):
-                    found.append(row)
-                    break
-        return found
+        return [row for row in self.of(package)
+                if any(covers(takes, name, member) for takes in row.takes)]
 
     def covering(self, record_row):
         """The rows that cover what a row of a link record says that a

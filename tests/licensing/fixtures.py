@@ -1,7 +1,7 @@
 """What the tests of the account share: the project's source folder,
-which holds the account, folders for fixtures, a licence table and the
-links of two programs, whose record is written out by hand in
-record_test.py.
+which holds the account, the account run as its callers run it, folders
+for fixtures, a licence table and the links of two programs, whose
+record is written out by hand in record_test.py.
 
 The tests are run as ctest runs them, /usr/bin/python3 -B FILE, each in a
 folder of the build of its own, where its fixtures are made.
@@ -20,6 +20,14 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(
 sys.path[:0] = [SOURCE, os.path.join(SOURCE, "release")]
 
 from licensing import record, table as licence_table  # noqa: E402
+
+
+def account(*arguments):
+    """The account run on arguments, as its callers run it."""
+    return subprocess.run(
+        ["/usr/bin/python3", "-B", "-m", "licensing", *arguments],
+        capture_output=True, text=True,
+        env=dict(os.environ, PYTHONPATH=SOURCE))
 
 
 def make(path, data):

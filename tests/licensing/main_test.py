@@ -8,16 +8,8 @@ import shutil
 import subprocess
 import unittest
 
-from fixtures import LGPL, SOURCE, fresh, make, table
+from fixtures import LGPL, SOURCE, account, fresh, make, table
 from licensing import record
-
-
-def account(*arguments):
-    """The account run on arguments, as its callers run it."""
-    return subprocess.run(
-        ["/usr/bin/python3", "-B", "-m", "licensing", *arguments],
-        capture_output=True, text=True,
-        env=dict(os.environ, PYTHONPATH=SOURCE))
 
 
 def crti():
@@ -79,6 +71,7 @@ class Failures(unittest.TestCase):
                          "Package: a\nLicense MIT\n")
         bad_licence = make(os.path.join(folder, "bad-licence", "licenses"),
                            "Package: libc6-dev\nLicense: LGPL-9.9\n")
+        readings = make(os.path.join(folder, "readings"), "# None.\n")
         cases = [
             ([], "the following arguments are required: command"),
             (["frob"], "invalid choice: 'frob'"),
@@ -109,6 +102,9 @@ class Failures(unittest.TestCase):
              "--c-library names no file of the C library's source"),
             ([*sbom[:12], "soon", *sbom[13:], "--maintainer", "n <x>"],
              "invalid int value: 'soon'"),
+            (["glibc-search", "--licences", licences, "--readings", readings,
+              "--tree", folder, "r"],
+             f"{folder} holds no tree of glibc: no csu/ or sysdeps/"),
         ]
         for arguments, message in cases:
             with self.subTest(" ".join(arguments)):

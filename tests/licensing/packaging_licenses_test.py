@@ -1,8 +1,9 @@
 """The release's licence table, packaging/licenses, as the account loads
 it: its expressions by the release's check of them, the texts beside it,
-and what it gives the parts that a reviewer read the sources of. A table
-that the account refuses is the one line that says why, which stops the
-test before its cases, each of which would read the table."""
+what it gives the parts that a reviewer read the sources of, and the
+statements of glibc's tree that its texts quote. A table that the
+account refuses is the one line that says why, which stops the test
+before its cases, each of which would read the table."""
 
 import json
 import os
@@ -67,6 +68,7 @@ class PackagingLicenses(unittest.TestCase):
         ("filedoalloc.o", "glibc-libio-filedoalloc.c.txt"),
         ("wfiledoalloc.o", "glibc-libio-filedoalloc.c.txt"),
         ("dl-profile.o", "glibc-gmon-sys-gmon.h.txt"),
+        ("check_fds.o", "glibc-sysdeps-unix-sysv-linux-paths.h.txt"),
     ]
 
     def test_ship_the_notice_of_glibc_s_bsd_parts(self):
@@ -77,6 +79,25 @@ class PackagingLicenses(unittest.TestCase):
                      for r in self.table.rows_for("libc6-dev", "libc.a",
                                                   member)
                      if r.notice], [("BSD-3-Clause", notice)])
+
+    # Each case: a text of the table, a file of glibc's tree, and the
+    # statement of it that the text quotes, with the file's name.
+    PUBLIC_DOMAIN = [
+        ("LicenseRef-glibc-public-domain", "misc/tsearch.c",
+         "   Totally public domain.  */"),
+        ("LicenseRef-glibc-public-domain", "scripts/install-sh",
+         "# FSF changes to this file are in the public domain."),
+        ("LicenseRef-glibc-public-domain", "scripts/mkinstalldirs",
+         "# Public domain."),
+        ("LicenseRef-tz-public-domain", "timezone/tzselect.ksh",
+         "# Contributed by Paul Eggert.  This file is in the public domain."),
+    ]
+
+    def test_quote_glibc_s_public_domain_statements(self):
+        for text, path, statement in self.PUBLIC_DOMAIN:
+            with self.subTest(path):
+                self.assertIn(f"\n{path}", "\n" + self.table.texts[text])
+                self.assertIn(f"\n{statement}\n", self.table.texts[text])
 
 
 if __name__ == "__main__":

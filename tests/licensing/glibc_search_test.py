@@ -1,0 +1,189 @@
+"""The search of glibc's source for the notices owed,
+licensing/glibc_search.py, run as the release runs it, through the
+account's command line: on a tree of glibc in small, with a link record
+of its parts, a licence table and the readings, each case one change to
+them, and its status, standard output and standard error."""
+
+import os
+import unittest
+
+from fixtures import GLIBC, LGPL, account, fresh, make, row
+from licensing import record
+
+# A tree of glibc in small: its build's folders and the rules that name
+# a part's sources, a Makefile's link, sysdeps' Implies and a
+# syscalls.list; a start file linked from two parts, a member that reads
+# 4.4BSD's paths.h, the x86 one, through include/, a system call made
+# from Linux's template, and a member whose source is in the public
+# domain. What the tree holds beside glibc's own files, and another
+# processor's and the generic paths.h, are not read for amd64.
+GNU_HEADER = """\
+/* Copyright (C) 1991-2022 Free Software Foundation, Inc.
+   This file is part of the GNU C Library.
+
+   The GNU C Library is free software; you can redistribute it and/or
+   modify it under the terms of the GNU Lesser General Public
+   License as published by the Free Software Foundation; either
+   version 2.1 of the License, or (at your option) any later version.  */
+"""
+BSD_HEADER = """\
+/*
+ * Copyright (c) 1989, 1993
+ *\tThe Regents of the University of California.  All rights reserved.
+ *
+ * Redistribution and use in source and binary forms, with or without
+ * modification, are permitted provided that the conditions are met.
+ */
+"""
+GPL_HEADER = GNU_HEADER.replace("Lesser General", "General").replace(
+    "version 2.1", "version 2")
+TREE = {
+    "Makeconfig": "all-subdirs = csu \\\n\tmisc\n"
+                  "start-installed-name = crt1.o\n",
+    "csu/Makefile": "routines := check_fds\n"
+                    "$(objpfx)$(start-installed-name): $(objpfx)start.o \\\n"
+                    "\t$(objpfx)init.o\n",
+    "misc/Makefile": "routines := tsearch\n",
+    "include/libc-symbols.h": GNU_HEADER,
+    "include/paths.h": GNU_HEADER + "#include_next <paths.h>\n",
+    "csu/check_fds.c": GNU_HEADER + "#include <paths.h>\n",
+    "csu/init.c": GNU_HEADER + '#include "init.h"\n',
+    "csu/init.h": GNU_HEADER,
+    "misc/tsearch.c": GNU_HEADER + "/* Totally public domain.  */\n",
+    "sysdeps/x86_64/Implies": "# The processor's family.\nx86\n",
+    "sysdeps/x86_64/start.S": GNU_HEADER,
+    "sysdeps/x86/paths.h": BSD_HEADER,
+    "sysdeps/unix/sysv/linux/x86_64/sysdep.h": GNU_HEADER,
+    "sysdeps/unix/sysv/linux/syscalls.list":
+        "# File name\tCaller\tSyscall name\tArgs\tStrong name\n"
+        "sysinfo\t-\tsysinfo\ti:p\t__sysinfo\tsysinfo\n",
+    "sysdeps/unix/syscall-template.S": GNU_HEADER + "#include <sysdep.h>\n",
+    "sysdeps/aarch64/paths.h": BSD_HEADER.replace("1989", "2001"),
+    "sysdeps/generic/paths.h": BSD_HEADER.replace("1989", "1970"),
+    ".pc/misc/tsearch.c": "/* Placed in the public domain.  */\n",
+    "debian/patches/paths.diff": "+ * Public domain.\n",
+}
+TABLE = """\
+Package: libc6-dev
+License: LGPL-2.1-or-later
+
+Package: libc6-dev
+Takes: libc.a(check_fds.o)
+License: BSD-3-Clause
+Notice: paths-notice.txt
+
+Package: glibc glibc-source
+License: LGPL-2.1-or-later AND LicenseRef-Fixture-public-domain
+"""
+# The table without check_fds.o's row.
+NO_PATHS_ROW = TABLE.split("\n\n", 1)[0] + "\n\n" + TABLE.split("\n\n")[2]
+PUBLIC_DOMAIN = "misc/tsearch.c, line 8:\n\n/* Totally public domain.  */\n"
+READINGS = "# Notices owed nothing.\n"
+PARTS = [("object", "/x/crt1.o", ()),
+         ("member", "/x/libc.a", ("check_fds.o", "sysinfo.o", "tsearch.o"))]
+
+
+def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
+           public_domain=PUBLIC_DOMAIN, parts=PARTS, architecture="amd64"):
+    """Runs the search on the fixture: its status, standard output and
+    standard error, with the fixture's folder as @."""
+    for path, text in tree.items():
+        make(os.path.join(folder, "glibc", path), text)
+    # As glibc-source's tarball holds one, a link to a path that it lacks.
+    os.symlink("glibc-2.36/filelist", os.path.join(folder, "glibc", "csu",
+                                                   "filelist#C"))
+    make(os.path.join(folder, "licence-texts", "paths-notice.txt"),
+         BSD_HEADER)
+    make(os.path.join(folder, "licence-texts",
+                      "LicenseRef-Fixture-public-domain.txt"), public_domain)
+    link_record = os.path.join(folder, "link-record")
+    record.write_record(link_record, [
+        row("prog", use, path, members, dict(GLIBC, architecture=architecture),
+            LGPL) for use, path, members in parts])
+    result = account(
+        "glibc-search",
+        "--licences", make(os.path.join(folder, "licenses"), licences),
+        "--readings", make(os.path.join(folder, "readings"), readings),
+        "--tree", os.path.join(folder, "glibc"), link_record)
+    return (result.returncode, result.stdout.replace(folder, "@"),
+            result.stderr.replace(folder, "@"))
+
+
+FOUND = ("licensing: sysdeps/x86/paths.h:1: \"Copyright (c) 1989, 1993 The "
+         "Regents of the University of Ca...\", a notice that no row that "
+         "covers it gives, in libc6-dev:amd64 libc.a(check_fds.o), as "
+         "csu/check_fds.c > include/paths.h > sysdeps/x86/paths.h\n")
+UNUSED = ("licensing: @/readings:3: the row for sysdeps/x86/paths.h covers "
+          "no part that the programs take and that reads its notice\n")
+READ = """\
+# paths.h: what check_fds.c takes of it.
+File: sysdeps/x86/paths.h
+Package: libc6-dev
+Takes: libc.a(check_fds.o)
+"""
+
+
+class GlibcSearch(unittest.TestCase):
+    ALL_SHIPPED = ("licensing: the 4 parts of glibc that the programs take "
+                   "read 11 files of its tree, whose notices each row ships "
+                   "or a reading owes nothing, and the table's texts quote "
+                   "each statement of the tree that a file is in the public "
+                   "domain (1)\n")
+    # Each case: what the fixture is given, and the status, standard
+    # output and error of the search.
+    CASES = [
+        ("every notice shipped and statement quoted", {},
+         (0, ALL_SHIPPED, "")),
+        ("a notice of the processor's sysdeps that no row gives",
+         dict(licences=NO_PATHS_ROW), (1, "", FOUND)),
+        ("that notice, read and owed nothing",
+         dict(licences=NO_PATHS_ROW, readings=READINGS + READ),
+         (0, ALL_SHIPPED, "")),
+        ("a reading that no part needs", dict(readings=READINGS + READ),
+         (1, "", UNUSED)),
+        ("a reading of another part", dict(readings=READINGS + READ.replace(
+            "check_fds.o", "tsearch.o"), licences=TABLE.replace(
+            "Takes: libc.a(check_fds.o)", "Takes: libc.a(other.o)")),
+         (1, "", FOUND + UNUSED)),
+        ("another processor's paths.h, for arm64", dict(
+            architecture="arm64", tree=dict(TREE, **{
+                "sysdeps/aarch64/start.S": GNU_HEADER,
+                "sysdeps/unix/sysv/linux/aarch64/sysdep.h": GNU_HEADER})),
+         (1, "", "licensing: sysdeps/aarch64/paths.h:1: \"Copyright (c) "
+          "2001, 1993 The Regents of the University of Ca...\", a notice "
+          "that no row that covers it gives, in libc6-dev:arm64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
+          "sysdeps/aarch64/paths.h\n")),
+        ("a GNU licence that no row names, in a start file's header",
+         dict(tree=dict(TREE, **{"csu/init.h": GPL_HEADER})),
+         (1, "", "licensing: csu/init.h:1: under GPL-2.0-or-later, a "
+          "licence that no row that covers it gives, in libc6-dev:amd64 "
+          "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("a statement that no text quotes", dict(tree=dict(TREE, **{
+            "misc/other.c": "/* Placed in the public domain.  */\n"})),
+         (1, "", "licensing: misc/other.c:1: \"Placed in the public "
+          "domain.\", a statement that the file is in the public domain "
+          "that no text of @/licenses quotes with the file's name\n")),
+        ("a statement quoted without its file's name",
+         dict(public_domain=PUBLIC_DOMAIN.replace("misc/", "")),
+         (1, "", "licensing: misc/tsearch.c:8: \"Totally public domain.\", "
+          "a statement that the file is in the public domain that no text "
+          "of @/licenses quotes with the file's name\n")),
+        ("a part whose source the tree lacks",
+         dict(parts=PARTS + [("member", "/x/libc.a", ("gone.o",))]),
+         (1, "", "licensing: @/glibc holds no source of libc.a(gone.o), of "
+          "libc6-dev:amd64\n")),
+        ("a reading without its file", dict(readings=READINGS + READ.replace(
+            "File: sysdeps/x86/paths.h\n", "")),
+         (1, "", "licensing: @/readings:3: the row has no File\n")),
+    ]
+
+    def test_finds_what_the_release_owes_and_does_not_give(self):
+        for case, given, expected in self.CASES:
+            with self.subTest(case):
+                self.assertEqual(search(fresh(
+                    "search-" + case.replace(" ", "-")), **given), expected)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
