@@ -25,7 +25,8 @@ def spdx_lists(path=SPDX_LISTS):
     for number, line in enumerate(read(path).splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
-        words = line.split()
+        # The path is the rest of the line, which may hold blanks.
+        words = line.rstrip().split(None, 2)
         if len(words) != 3 or words[0] not in KINDS or words[0] in lists:
             raise Failure(f"{path}:{number}: no row of SPDX's lists: {line}")
         lists[words[0]] = (words[1], words[2])
