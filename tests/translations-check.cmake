@@ -77,15 +77,15 @@ msgstr ""
 ]] [[@PO@: left to translate, as CONTRIBUTING.md says (1):
 a.1:3: fuzzy: "Hello,"]])
 
-# A message wrapped otherwise than gettext's tools wrap it, which the next
-# update would rewrap.
+# A message split otherwise than po4a splits it, which the next update
+# would join again.
 case(layout [[
 #: a.1:3
 msgid "Hello"
 msgstr ""
 "Olá"
 ]] [[--- @PO@
-+++ msgcat @PO@
++++ msgcat --no-wrap @PO@
 @@ -5,5 +5,4 @@
 
  #: a.1:3
@@ -93,5 +93,5 @@ msgstr ""
 -msgstr ""
 -"Olá"
 +msgstr "Olá"
-@PO@: not laid out as po4a writes it, as above; "msgcat -o @PO@ @PO@" lays
-it out so]])
+@PO@: not laid out as po4a writes it, as above; "msgcat --no-wrap -o @PO@
+@PO@" lays it out so]])

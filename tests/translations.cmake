@@ -48,11 +48,11 @@ if(count GREATER 0)
     "says (${count}):${faults}")
 endif()
 
-# gettext's tools, po4a's msgmerge among them, write every PO file in
-# one layout, which msgcat reproduces.
+# po4a writes every PO file in one layout, its messages split only where
+# they hold a line end (po4a.cfg), which msgcat --no-wrap reproduces.
 execute_process(
-  COMMAND "${MSGCAT}" "${PO}"
-  COMMAND diff -u --label "${PO}" --label "msgcat ${PO}" "${PO}" -
+  COMMAND "${MSGCAT}" --no-wrap "${PO}"
+  COMMAND diff -u --label "${PO}" --label "msgcat --no-wrap ${PO}" "${PO}" -
   RESULTS_VARIABLE statuses
   OUTPUT_VARIABLE difference
   ERROR_VARIABLE errors)
@@ -64,7 +64,7 @@ elseif(diff EQUAL 1)
   # As diff wrote it, which CMake would refold as a message.
   message(NOTICE "${difference}")
   message(FATAL_ERROR "${PO}: not laid out as po4a writes it, as above; "
-    "\"msgcat -o ${PO} ${PO}\" lays it out so")
+    "\"msgcat --no-wrap -o ${PO} ${PO}\" lays it out so")
 elseif(NOT diff EQUAL 0)
   message(FATAL_ERROR "diff failed on ${PO}:\n${errors}")
 endif()
