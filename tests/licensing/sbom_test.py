@@ -56,6 +56,12 @@ class Sbom(unittest.TestCase):
                 self.assertEqual(library["licenseConcluded"], concluded)
                 self.assertEqual(library["licenseDeclared"], "NOASSERTION")
 
+    def test_names_the_source_package_of_a_library_by_its_own_version(self):
+        # Debian's GCC for mingw-w64 is 12.2.0-14+25.2, of its source 25.2.
+        self.assertEqual(element(self.sbom, GCC_MINGW_ID)["sourceInfo"],
+                         "built from the Debian source package gcc-mingw-w64 "
+                         "25.2")
+
     def test_gives_each_file_its_kind(self):
         top = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-"
         for spdx, key, value in [
