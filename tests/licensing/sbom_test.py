@@ -145,10 +145,10 @@ class Sbom(unittest.TestCase):
              "fix_1.0.dsc", "fix_1.0.tar.xz", "fix_1.0_amd64.deb"]
             + sorted(C_LIBRARY[self.FORM]))
         self.assertEqual(
-            {i["licenseId"]: i["extractedText"]
+            {i["licenseId"]: (i["name"], i["extractedText"])
              for i in self.sbom["hasExtractedLicensingInfos"]},
-            {"LicenseRef-Fixture": "The fixture's own terms.\n",
-             "LicenseRef-quoted": "Quoted as they stand."})
+            {"LicenseRef-Fixture": ("Fixture", "The fixture's own terms.\n"),
+             "LicenseRef-quoted": ("quoted", "Quoted as they stand.")})
 
     def test_is_the_same_whatever_the_order_of_the_records(self):
         # The .deb takes gram.o before crt1.o, the archive crt1.o first.
