@@ -12,9 +12,9 @@ from fixtures import LGPL, SOURCE, account, fresh, make, table
 from licensing import record
 
 
-def crti():
-    """The C library's crti.o, as the compiler finds it."""
-    return subprocess.run(["gcc", "-print-file-name=crti.o"], check=True,
+def c_library_file(name):
+    """A file of the C library, as the compiler finds it."""
+    return subprocess.run(["gcc", f"-print-file-name={name}"], check=True,
                           capture_output=True, text=True).stdout.strip()
 
 
@@ -22,8 +22,12 @@ class Notices(unittest.TestCase):
     def test_are_written_whole_from_a_link_and_its_record_last(self):
         folder = fresh("notices-command")
         output = os.path.join(folder, "out")
-        readme = make(os.path.join(folder, "README.txt"), "@PACKAGE_TOP@\n")
-        link_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti()}\n")
+        readme = make(os.path.join(folder, "README.txt"),
+                      "@PACKAGE_TOP@\n@C_LIBRARY_SCRIPTS@")
+        # libc.so, a linker script, which the README tells how to change.
+        crti, script = (c_library_file(n) for n in ("crti.o", "libc.so"))
+        link_map = make(os.path.join(folder, "prog.map"),
+                        f"LOAD {crti}\nLOAD {script}\n")
         stale = make(os.path.join(output, "old", "stale.txt"), "")
         result = account(
             "notices", "--output", output, "--build", folder, "--compiler",
@@ -40,11 +44,17 @@ class Notices(unittest.TestCase):
         self.assertEqual(found, ["README.txt", "d/third-party/libc6-dev/"
                                  "LGPL-2.1", "d/third-party/libc6-dev/"
                                  "copyright", "link-record"])
+        with open(os.path.join(output, "README.txt")) as f:
+            self.assertTrue(f.read().startswith(
+                "t\n\nlibc.so is a linker script that names libc.so.6 and "
+                "libc_nonshared.a and\n"))
         rows = record.read_record(os.path.join(output, "link-record"))
         self.assertEqual([(r.program, r.use, r.input, r.package, r.licence)
                           for r in rows],
-                         [("prog", "object", os.path.normpath(crti()),
+                         [("prog", "object", os.path.normpath(crti),
                            "libc6-dev", LGPL),
+                          ("prog", "script", os.path.normpath(script),
+                           "libc6-dev", "-"),
                           ("-", "compiler", os.path.realpath(
                               shutil.which("g++")), rows[-1].package,
                            "GPL-3.0-or-later")])
@@ -54,7 +64,8 @@ class Failures(unittest.TestCase):
     def test_are_one_line_and_status_1(self):
         folder = fresh("failures")
         licences = table(folder)
-        good_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti()}\n")
+        good_map = make(os.path.join(folder, "prog.map"),
+                        f"LOAD {c_library_file('crti.o')}\n")
         link = ["--build", folder, "--compiler", shutil.which("g++"),
                 "--licences", licences]
         notices = ["notices", "--output", os.path.join(folder, "out"), *link,
