@@ -1,13 +1,16 @@
 """The account's command line, licensing/__main__.py, run as its callers
 run it: the notices of a real link, written whole and their record last;
-and each bad invocation or input, one line on standard error, with what
-and why, nothing on standard output, and the status 1."""
+the SBOM of fixture_release.py's release, made by the maintainer that it
+names; and each bad invocation or input, one line on standard error,
+with what and why, nothing on standard output, and the status 1."""
 
+import json
 import os
 import shutil
 import subprocess
 import unittest
 
+from fixture_release import release
 from fixtures import LGPL, SOURCE, account, fresh, make, table
 from licensing import record
 
@@ -58,6 +61,25 @@ class Notices(unittest.TestCase):
                           ("-", "compiler", os.path.realpath(
                               shutil.which("g++")), rows[-1].package,
                            "GPL-3.0-or-later")])
+
+
+class Sbom(unittest.TestCase):
+    def test_is_made_by_the_maintainer_of_its_name_and_address(self):
+        options = release("sbom-command")
+        result = account(
+            "sbom", "--output", options.output, "--dist", options.dist,
+            "--licences", options.licences, "--name", "fix", "--version",
+            "1.0", "--date", "1700000000", "--maintainer",
+            "Fix Team <fix@example.org>", "--copyright", options.copyright,
+            "--c-library", "2.36-1", *options.c_library,
+            *(word for file, path in options.records.items()
+              for word in ("--record", f"{file}={path}")))
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, "", ""))
+        with open(options.output) as f:
+            self.assertEqual(json.load(f)["creationInfo"]["creators"],
+                             ["Organization: Fix Team (fix@example.org)",
+                              "Tool: fix-account-1.0"])
 
 
 class Failures(unittest.TestCase):
