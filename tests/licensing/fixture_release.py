@@ -32,8 +32,12 @@ Copyright: the holders that each names
 License: LicenseRef-quoted
  Quoted as they stand.
 """
+# The .deb's programs load the C library, of libc6, whose code they carry
+# none of.
+LIBC6 = dict(GLIBC, package="libc6")
 DEB_RECORD = [("prog", "object", "/x/crt1.o", (), GLIBC, LGPL),
               ("prog", "object", "/x/crtbeginS.o", (), GCC, RUNTIME),
+              ("prog", "shared", "/x/libc.so.6", (), LIBC6, "-"),
               ("other", "object", "/x/crt1.o", (), GLIBC, LGPL),
               ("other", "object", "/x/crtbeginS.o", (), GCC, RUNTIME),
               ("-", "compiler", "/x/g++", (), GXX, "GPL-3.0-or-later")]

@@ -1,20 +1,23 @@
 """The account's command line, licensing/__main__.py, run as its callers
 run it: the notices of a real link, written whole and their record last;
-and each bad invocation or input, one line on standard error, with what
-and why, nothing on standard output, and the status 1."""
+the SBOM of fixture_release.py's release, made by the maintainer that it
+names; and each bad invocation or input, one line on standard error,
+with what and why, nothing on standard output, and the status 1."""
 
+import json
 import os
 import shutil
 import subprocess
 import unittest
 
+from fixture_release import release
 from fixtures import LGPL, SOURCE, account, fresh, make, table
 from licensing import record
 
 
-def crti():
-    """The C library's crti.o, as the compiler finds it."""
-    return subprocess.run(["gcc", "-print-file-name=crti.o"], check=True,
+def c_library_file(name):
+    """A file of the C library, as the compiler finds it."""
+    return subprocess.run(["gcc", f"-print-file-name={name}"], check=True,
                           capture_output=True, text=True).stdout.strip()
 
 
@@ -22,8 +25,12 @@ class Notices(unittest.TestCase):
     def test_are_written_whole_from_a_link_and_its_record_last(self):
         folder = fresh("notices-command")
         output = os.path.join(folder, "out")
-        readme = make(os.path.join(folder, "README.txt"), "@PACKAGE_TOP@\n")
-        link_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti()}\n")
+        readme = make(os.path.join(folder, "README.txt"),
+                      "@PACKAGE_TOP@\n@C_LIBRARY_SCRIPTS@")
+        # libc.so, a linker script, which the README tells how to change.
+        crti, script = (c_library_file(n) for n in ("crti.o", "libc.so"))
+        link_map = make(os.path.join(folder, "prog.map"),
+                        f"LOAD {crti}\nLOAD {script}\n")
         stale = make(os.path.join(output, "old", "stale.txt"), "")
         result = account(
             "notices", "--output", output, "--build", folder, "--compiler",
@@ -40,21 +47,47 @@ class Notices(unittest.TestCase):
         self.assertEqual(found, ["README.txt", "d/third-party/libc6-dev/"
                                  "LGPL-2.1", "d/third-party/libc6-dev/"
                                  "copyright", "link-record"])
+        with open(os.path.join(output, "README.txt")) as f:
+            self.assertTrue(f.read().startswith(
+                "t\n\nlibc.so is a linker script that names libc.so.6 and "
+                "libc_nonshared.a and\n"))
         rows = record.read_record(os.path.join(output, "link-record"))
         self.assertEqual([(r.program, r.use, r.input, r.package, r.licence)
                           for r in rows],
-                         [("prog", "object", os.path.normpath(crti()),
+                         [("prog", "object", os.path.normpath(crti),
                            "libc6-dev", LGPL),
+                          ("prog", "script", os.path.normpath(script),
+                           "libc6-dev", "-"),
                           ("-", "compiler", os.path.realpath(
                               shutil.which("g++")), rows[-1].package,
                            "GPL-3.0-or-later")])
+
+
+class Sbom(unittest.TestCase):
+    def test_is_made_by_the_maintainer_of_its_name_and_address(self):
+        options = release("sbom-command")
+        result = account(
+            "sbom", "--output", options.output, "--dist", options.dist,
+            "--licences", options.licences, "--name", "fix", "--version",
+            "1.0", "--date", "1700000000", "--maintainer",
+            "Fix Team <fix@example.org>", "--copyright", options.copyright,
+            "--c-library", "2.36-1", *options.c_library,
+            *(word for file, path in options.records.items()
+              for word in ("--record", f"{file}={path}")))
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, "", ""))
+        with open(options.output) as f:
+            self.assertEqual(json.load(f)["creationInfo"]["creators"],
+                             ["Organization: Fix Team (fix@example.org)",
+                              "Tool: fix-account-1.0"])
 
 
 class Failures(unittest.TestCase):
     def test_are_one_line_and_status_1(self):
         folder = fresh("failures")
         licences = table(folder)
-        good_map = make(os.path.join(folder, "prog.map"), f"LOAD {crti()}\n")
+        good_map = make(os.path.join(folder, "prog.map"),
+                        f"LOAD {c_library_file('crti.o')}\n")
         link = ["--build", folder, "--compiler", shutil.which("g++"),
                 "--licences", licences]
         notices = ["notices", "--output", os.path.join(folder, "out"), *link,

@@ -30,8 +30,8 @@ def template(folder, kind):
                 "@PACKAGE_TOP@\n@THIRD_PARTY@" + (
                     "@SIGNATURE@" if kind == "windows" else
                     "@C_LIBRARY_FILES@@C_LIBRARY_VERSION@ "
-                    "@RELINK_PRESET@ @RELINKED@ @DEBIAN_RELEASE@ "
-                    "@SOURCE_TARBALL@ @SOURCE_FOLDER@\n"
+                    "@C_LIBRARY_NOTICES@ @RELINK_PRESET@ @RELINKED@ "
+                    "@DEBIAN_RELEASE@ @SOURCE_TARBALL@ @SOURCE_FOLDER@\n"
                     "@RELINK_PACKAGES@\n"))
     make(os.path.join(folder, "template", "unsigned.txt"),
          "unsigned\n@DOWNLOAD_MARK@\n")
@@ -176,7 +176,8 @@ the folder, make it name the folder's:
         self.assertEqual(readme.split("\n")[0], "fix-1.0")
         self.assertIn("libc.a's gram.o, which prog alone carries,", readme)
         self.assertIn("  crt1.o libc.a libm.a\n"
-                      "2.36-1 archive build/archive 14 fix.tar.xz fix-1.0\n"
+                      "2.36-1 share/doc/fix/third-party/libc6-dev archive "
+                      "build/archive 14 fix.tar.xz fix-1.0\n"
                       "  cmake g++-aarch64-linux-gnu libc6-dev:arm64\n\n"
                       "(libc6-dev:arm64 once \"dpkg --add-architecture "
                       "arm64\" and \"apt-get\nupdate\" have run)\n", readme)

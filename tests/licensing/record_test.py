@@ -53,6 +53,20 @@ class Record(unittest.TestCase):
                         "zlib1g-dev": dict(GLIBC, package="zlib1g-dev",
                                            source="zlib")}))
 
+    def test_writes_the_names_of_the_columns_then_a_line_a_row(self):
+        # A cell for no members is "-", as the licence of no code is, so
+        # that no cell is empty and every line has a word in each column.
+        path = os.path.join(fresh("written"), "record")
+        record.write_record(path, [row(*RECORD[2]), row(*RECORD[4])])
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), (
+                b"# program\tuse\tinput\tmembers\tpackage\tarchitecture\t"
+                b"version\tsource\tsource_version\tlicence\n"
+                b"prog\tmember\t/x/libc.a\ta.o b.o\tlibc6-dev\tamd64\t2.36-1\t"
+                b"glibc\t2.36-1\tLGPL-2.1-or-later\n"
+                b"prog\tsearched\t/x/libm.a\t-\tlibc6-dev\tamd64\t2.36-1\t"
+                b"glibc\t2.36-1\t-\n"))
+
     def test_reads_back_what_it_wrote(self):
         folder = fresh("read-back")
         rows, _ = record_rows(folder)

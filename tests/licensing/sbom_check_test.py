@@ -1,7 +1,8 @@
 """The release's check of its SBOM, release/sbom_check.py: that it
 passes the SBOM that the account writes of the fixture release of
 fixture_release.py, in each of the forms of glibc's source, and every
-fault that it finds in that SBOM broken one way."""
+fault that it finds in that SBOM broken one way; a package of the release
+that it cannot read; and its usage, given no program."""
 
 import copy
 import json
@@ -18,6 +19,9 @@ from licensing import expressions, sbom
 import sbom_check
 
 SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
+# The check, as the release runs it.
+CHECK = ["/usr/bin/python3", "-B",
+         os.path.join(SOURCE, "release", "sbom_check.py")]
 LISTS = expressions.spdx_lists()
 SPDX_IDS, SPDX_EXCEPTIONS = (LISTS[kind][1] for kind in expressions.KINDS)
 
@@ -287,9 +291,7 @@ class SbomCheck(unittest.TestCase):
     def test_fails_with_a_line_for_each_fault_as_the_release_runs_it(self):
         options = release("sbom-check-status-" + self.FORM, form=self.FORM)
         write_sbom(options)
-        command = ["/usr/bin/python3", "-B",
-                   os.path.join(SOURCE, "release", "sbom_check.py"),
-                   options.output, SCHEMA, SPDX_IDS, SPDX_EXCEPTIONS,
+        command = [*CHECK, options.output, SCHEMA, SPDX_IDS, SPDX_EXCEPTIONS,
                    "prog", "other"]
         passed = subprocess.run(command, capture_output=True, text=True)
         self.assertEqual((passed.returncode, passed.stdout, passed.stderr),
@@ -303,6 +305,26 @@ class SbomCheck(unittest.TestCase):
         self.assertEqual((failed.returncode, failed.stdout, failed.stderr), (
             1, "", f"sbom-check: checksums: {A} has another SHA-256\n"
             f"sbom-check: checksums: the document describes no {Z}\n"))
+
+    def test_says_which_package_it_cannot_read(self):
+        options = release("sbom-check-unreadable-" + self.FORM,
+                          form=self.FORM)
+        write_sbom(options)
+        make(os.path.join(options.dist, Z), "no zip\n")
+        failed = subprocess.run([*CHECK, options.output, SCHEMA, SPDX_IDS,
+                                 SPDX_EXCEPTIONS, "prog"],
+                                capture_output=True, text=True)
+        self.assertEqual((failed.returncode, failed.stdout, failed.stderr), (
+            1, "", f"sbom-check: {options.dist}/{Z}: File is not a zip "
+            "file\n"))
+
+    def test_prints_its_usage_given_no_program(self):
+        run = subprocess.run([*CHECK, self.options.output, SCHEMA, SPDX_IDS,
+                              SPDX_EXCEPTIONS], capture_output=True,
+                             text=True)
+        self.assertEqual((run.returncode, run.stdout, run.stderr), (
+            2, "", "usage: sbom_check.py SBOM SCHEMA LICENSE-IDS "
+            "EXCEPTION-IDS PROGRAM...\n"))
 
     def test_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)

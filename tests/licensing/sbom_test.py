@@ -56,6 +56,12 @@ class Sbom(unittest.TestCase):
                 self.assertEqual(library["licenseConcluded"], concluded)
                 self.assertEqual(library["licenseDeclared"], "NOASSERTION")
 
+    def test_names_the_source_package_of_a_library_by_its_own_version(self):
+        # Debian's GCC for mingw-w64 is 12.2.0-14+25.2, of its source 25.2.
+        self.assertEqual(element(self.sbom, GCC_MINGW_ID)["sourceInfo"],
+                         "built from the Debian source package gcc-mingw-w64 "
+                         "25.2")
+
     def test_gives_each_file_its_kind(self):
         top = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-"
         for spdx, key, value in [
@@ -139,10 +145,10 @@ class Sbom(unittest.TestCase):
              "fix_1.0.dsc", "fix_1.0.tar.xz", "fix_1.0_amd64.deb"]
             + sorted(C_LIBRARY[self.FORM]))
         self.assertEqual(
-            {i["licenseId"]: i["extractedText"]
+            {i["licenseId"]: (i["name"], i["extractedText"])
              for i in self.sbom["hasExtractedLicensingInfos"]},
-            {"LicenseRef-Fixture": "The fixture's own terms.\n",
-             "LicenseRef-quoted": "Quoted as they stand."})
+            {"LicenseRef-Fixture": ("Fixture", "The fixture's own terms.\n"),
+             "LicenseRef-quoted": ("quoted", "Quoted as they stand.")})
 
     def test_is_the_same_whatever_the_order_of_the_records(self):
         # The .deb takes gram.o before crt1.o, the archive crt1.o first.

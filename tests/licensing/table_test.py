@@ -55,6 +55,10 @@ class Table(unittest.TestCase):
         ("a member of a parenthesis that it does not open",
          "Package: a\nTakes: libc.a(x.o))\nLicense: MIT\n",
          "@:2: a: libc.a(x.o))'s member does not balance its parentheses"),
+        ("a member that closes a parenthesis before it opens one",
+         "Package: a\nTakes: libc.a(x.o)(y.o)\nLicense: MIT\n",
+         "@:2: a: libc.a(x.o)(y.o)'s member does not balance its "
+         "parentheses"),
         ("a member's expression that does not compile",
          "Package: a\nTakes: libc.a(re:[)\nLicense: MIT\n",
          "@:2: a: libc.a(re:[)'s expression fails: unterminated character "
