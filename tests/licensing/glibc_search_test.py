@@ -1,6 +1,6 @@
 """The search of glibc's source for the notices owed,
 licensing/glibc_search.py, run as the release runs it, through the
-account's command line: on a tree of glibc in small, with a link record
+account's command line: on a tree of glibc in small, with link records
 of its parts, a licence table and the readings, each case one change to
 them, and its status, standard output and standard error."""
 
@@ -84,9 +84,11 @@ PARTS = [("object", "/x/crt1.o", ()),
 
 
 def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
-           public_domain=PUBLIC_DOMAIN, parts=PARTS, architecture="amd64"):
-    """Runs the search on the fixture: its status, standard output and
-    standard error, with the fixture's folder as @."""
+           public_domain=PUBLIC_DOMAIN, parts=PARTS, others=(),
+           architecture="amd64"):
+    """Runs the search on the fixture, with the link record of prog's parts
+    and, if there are others, a second of another program's: its status,
+    standard output and standard error, with the fixture's folder as @."""
     for path, text in tree.items():
         make(os.path.join(folder, "glibc", path), text)
     # As glibc-source's tarball holds one, a link to a path that it lacks.
@@ -96,15 +98,21 @@ def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
          BSD_HEADER)
     make(os.path.join(folder, "licence-texts",
                       "LicenseRef-Fixture-public-domain.txt"), public_domain)
-    link_record = os.path.join(folder, "link-record")
-    record.write_record(link_record, [
-        row("prog", use, path, members, dict(GLIBC, architecture=architecture),
-            LGPL) for use, path, members in parts])
+    records = [(os.path.join(folder, "link-record"), "prog", parts)]
+    if others:
+        records.append((os.path.join(folder, "other-record"), "other",
+                        others))
+    for link_record, program, taken in records:
+        record.write_record(link_record, [
+            row(program, use, path, members,
+                dict(GLIBC, architecture=architecture), LGPL)
+            for use, path, members in taken])
     result = account(
         "glibc-search",
         "--licences", make(os.path.join(folder, "licenses"), licences),
         "--readings", make(os.path.join(folder, "readings"), readings),
-        "--tree", os.path.join(folder, "glibc"), link_record)
+        "--tree", os.path.join(folder, "glibc"),
+        *[link_record for link_record, _, _ in records])
     return (result.returncode, result.stdout.replace(folder, "@"),
             result.stderr.replace(folder, "@"))
 
@@ -159,6 +167,10 @@ class GlibcSearch(unittest.TestCase):
          (1, "", "licensing: csu/init.h:1: under GPL-2.0-or-later, a "
           "licence that no row that covers it gives, in libc6-dev:amd64 "
           "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("a notice read by a part of a second record's program", dict(
+            licences=NO_PATHS_ROW, parts=PARTS[:1],
+            others=[("member", "/x/libc.a", ("check_fds.o",))]),
+         (1, "", FOUND)),
         ("a statement that no text quotes", dict(tree=dict(TREE, **{
             "misc/other.c": "/* Placed in the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Placed in the public "
