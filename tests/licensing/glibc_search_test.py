@@ -144,6 +144,20 @@ class GlibcSearch(unittest.TestCase):
          (0, ALL_SHIPPED, "")),
         ("a notice of the processor's sysdeps that no row gives",
          dict(licences=NO_PATHS_ROW), (1, "", FOUND)),
+        ("that notice, read through an indented # include_next", dict(
+            licences=NO_PATHS_ROW, tree=dict(TREE, **{
+                "include/paths.h": GNU_HEADER + "#ifndef _ISOMAC\n"
+                                   "# include_next <paths.h>\n#endif\n"})),
+         (1, "", FOUND)),
+        ("that notice and Linux's, both read where configure chooses", dict(
+            licences=NO_PATHS_ROW, tree=dict(TREE, **{
+                "sysdeps/unix/sysv/linux/paths.h": BSD_HEADER.replace(
+                    "1989", "1990")})),
+         (1, "", "licensing: sysdeps/unix/sysv/linux/paths.h:1: \"Copyright "
+          "(c) 1990, 1993 The Regents of the University of Ca...\", a notice "
+          "that no row that covers it gives, in libc6-dev:amd64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
+          "sysdeps/unix/sysv/linux/paths.h\n" + FOUND)),
         ("that notice, read and owed nothing",
          dict(licences=NO_PATHS_ROW, readings=READINGS + READ),
          (0, ALL_SHIPPED, "")),
@@ -162,11 +176,43 @@ class GlibcSearch(unittest.TestCase):
           "that no row that covers it gives, in libc6-dev:arm64 "
           "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
           "sysdeps/aarch64/paths.h\n")),
+        ("a paths.h of the folder that an Implies-after names", dict(
+            tree=dict(TREE, **{
+                "sysdeps/x86_64/64/Implies-after": "wordsize-64\n",
+                "sysdeps/wordsize-64/paths.h": BSD_HEADER.replace(
+                    "1989", "1990")})),
+         (1, "", "licensing: sysdeps/wordsize-64/paths.h:1: \"Copyright (c) "
+          "1990, 1993 The Regents of the University of Ca...\", a notice "
+          "that no row that covers it gives, in libc6-dev:amd64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
+          "sysdeps/wordsize-64/paths.h\n")),
+        ("a header found only in the folder that builds the part", dict(
+            tree=dict(TREE, **{
+                "csu/check_fds.c": GNU_HEADER + "#include <paths.h>\n"
+                                   "#include <fds-local.h>\n",
+                "csu/fds-local.h": GPL_HEADER})),
+         (1, "", "licensing: csu/fds-local.h:1: under GPL-2.0-or-later, a "
+          "licence that no row that covers it gives, in libc6-dev:amd64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > csu/fds-local.h\n")),
         ("a GNU licence that no row names, in a start file's header",
          dict(tree=dict(TREE, **{"csu/init.h": GPL_HEADER})),
          (1, "", "licensing: csu/init.h:1: under GPL-2.0-or-later, a "
           "licence that no row that covers it gives, in libc6-dev:amd64 "
           "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("a start file's source in the generic sysdeps, taken before csu's",
+         dict(tree=dict(TREE, **{"sysdeps/generic/init.c": GPL_HEADER})),
+         (1, "", "licensing: sysdeps/generic/init.c:1: under "
+          "GPL-2.0-or-later, a licence that no row that covers it gives, in "
+          "libc6-dev:amd64 crt1.o, as sysdeps/generic/init.c\n")),
+        ("a start file that a rule links from shared objects", dict(
+            tree=dict(TREE, **{"csu/Makefile": TREE["csu/Makefile"] +
+                               "$(objpfx)S$(start-installed-name): "
+                               "$(objpfx)start.os \\\n\t$(objpfx)init.os\n"}),
+            parts=PARTS + [("object", "/x/Scrt1.o", ())]),
+         (0, ALL_SHIPPED.replace("the 4 parts", "the 5 parts"), "")),
+        ("a library that is only searched, whose parts no program carries",
+         dict(parts=PARTS + [("searched", "/x/libm.a", ())]),
+         (0, ALL_SHIPPED, "")),
         ("a notice read by a part of a second record's program", dict(
             licences=NO_PATHS_ROW, parts=PARTS[:1],
             others=[("member", "/x/libc.a", ("check_fds.o",))]),
