@@ -37,6 +37,8 @@ BSD_HEADER = """\
 """
 GPL_HEADER = GNU_HEADER.replace("Lesser General", "General").replace(
     "version 2.1", "version 2")
+LIBRARY_HEADER = GNU_HEADER.replace("Lesser", "Library").replace(
+    "version 2.1", "version 2")
 TREE = {
     "Makeconfig": "all-subdirs = csu \\\n\tmisc\n"
                   "start-installed-name = crt1.o\n",
@@ -149,6 +151,11 @@ class GlibcSearch(unittest.TestCase):
                 "include/paths.h": GNU_HEADER + "#ifndef _ISOMAC\n"
                                    "# include_next <paths.h>\n#endif\n"})),
          (1, "", FOUND)),
+        ("that notice, summed up from its claim after its first words", dict(
+            licences=NO_PATHS_ROW, tree=dict(TREE, **{
+                "sysdeps/x86/paths.h": BSD_HEADER.replace(
+                    "/*\n", "/* From 4.4BSD.\n", 1)})),
+         (1, "", FOUND)),
         ("that notice and Linux's, both read where configure chooses", dict(
             licences=NO_PATHS_ROW, tree=dict(TREE, **{
                 "sysdeps/unix/sysv/linux/paths.h": BSD_HEADER.replace(
@@ -176,6 +183,12 @@ class GlibcSearch(unittest.TestCase):
           "that no row that covers it gives, in libc6-dev:arm64 "
           "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
           "sysdeps/aarch64/paths.h\n")),
+        ("a BSD notice in a comment of its own after the GNU header", dict(
+            tree=dict(TREE, **{"csu/init.c": GNU_HEADER + '#include "init.h"\n'
+                               + BSD_HEADER})),
+         (1, "", "licensing: csu/init.c:9: \"Copyright (c) 1989, 1993 The "
+          "Regents of the University of Ca...\", a notice that no row that "
+          "covers it gives, in libc6-dev:amd64 crt1.o, as csu/init.c\n")),
         ("a paths.h of the folder that an Implies-after names", dict(
             tree=dict(TREE, **{
                 "sysdeps/x86_64/64/Implies-after": "wordsize-64\n",
@@ -199,11 +212,40 @@ class GlibcSearch(unittest.TestCase):
          (1, "", "licensing: csu/init.h:1: under GPL-2.0-or-later, a "
           "licence that no row that covers it gives, in libc6-dev:amd64 "
           "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("the GNU Library General Public License, which no row names",
+         dict(tree=dict(TREE, **{"csu/init.h": LIBRARY_HEADER})),
+         (1, "", "licensing: csu/init.h:1: under LGPL-2.0-or-later, a "
+          "licence that no row that covers it gives, in libc6-dev:amd64 "
+          "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("a GNU licence that a row names among its terms", dict(
+            licences=TABLE.replace(
+                "License: LGPL-2.1-or-later\n",
+                "License: LGPL-2.1-or-later AND GPL-2.0-or-later\n", 1),
+            tree=dict(TREE, **{"csu/init.h": GPL_HEADER})),
+         (0, ALL_SHIPPED, "")),
         ("a start file's source in the generic sysdeps, taken before csu's",
          dict(tree=dict(TREE, **{"sysdeps/generic/init.c": GPL_HEADER})),
          (1, "", "licensing: sysdeps/generic/init.c:1: under "
           "GPL-2.0-or-later, a licence that no row that covers it gives, in "
           "libc6-dev:amd64 crt1.o, as sysdeps/generic/init.c\n")),
+        ("a notice of libc-symbols.h, read with each part's first source",
+         dict(tree=dict(TREE, **{"include/libc-symbols.h": GPL_HEADER})),
+         (1, "", "licensing: include/libc-symbols.h:1: under "
+          "GPL-2.0-or-later, a licence that no row that covers it gives, in "
+          "libc6-dev:amd64 crt1.o, libc6-dev:amd64 libc.a(check_fds.o), "
+          "libc6-dev:amd64 libc.a(sysinfo.o), libc6-dev:amd64 "
+          "libc.a(tsearch.o), as sysdeps/x86_64/start.S > "
+          "include/libc-symbols.h\n")),
+        ("that notice, in five parts, each named", dict(
+            tree=dict(TREE, **{"include/libc-symbols.h": GPL_HEADER,
+                               "sysdeps/x86_64/crti.S": GNU_HEADER}),
+            parts=PARTS + [("object", "/x/crti.o", ())]),
+         (1, "", "licensing: include/libc-symbols.h:1: under "
+          "GPL-2.0-or-later, a licence that no row that covers it gives, in "
+          "libc6-dev:amd64 crt1.o, libc6-dev:amd64 crti.o, libc6-dev:amd64 "
+          "libc.a(check_fds.o), libc6-dev:amd64 libc.a(sysinfo.o), "
+          "libc6-dev:amd64 libc.a(tsearch.o), as sysdeps/x86_64/start.S > "
+          "include/libc-symbols.h\n")),
         ("a start file that a rule links from shared objects", dict(
             tree=dict(TREE, **{"csu/Makefile": TREE["csu/Makefile"] +
                                "$(objpfx)S$(start-installed-name): "
@@ -220,6 +262,12 @@ class GlibcSearch(unittest.TestCase):
         ("a statement that no text quotes", dict(tree=dict(TREE, **{
             "misc/other.c": "/* Placed in the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Placed in the public "
+          "domain.\", a statement that the file is in the public domain "
+          "that no text of @/licenses quotes with the file's name\n")),
+        ("a file dedicated to the public domain, which no text quotes",
+         dict(tree=dict(TREE, **{
+             "misc/other.c": "/* Dedicated to the public domain.  */\n"})),
+         (1, "", "licensing: misc/other.c:1: \"Dedicated to the public "
           "domain.\", a statement that the file is in the public domain "
           "that no text of @/licenses quotes with the file's name\n")),
         ("a statement quoted without its file's name",
