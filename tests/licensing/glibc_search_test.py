@@ -2,13 +2,14 @@
 licensing/glibc_search.py, run as the release runs it, through the
 account's command line: on a tree of glibc in small, with link records
 of its parts, a licence table and the readings, each case one change to
-them, and its status, standard output and standard error."""
+them, and its status, standard output and standard error; and the
+release's readings, packaging/notices-not-owed, loaded as it loads them."""
 
 import os
 import unittest
 
-from fixtures import GLIBC, LGPL, account, fresh, make, row
-from licensing import record
+from fixtures import GLIBC, LGPL, SOURCE, account, fresh, make, row
+from licensing import Failure, glibc_search, record
 
 # A tree of glibc in small: its build's folders and the rules that name
 # a part's sources, a Makefile's link, sysdeps' Implies and a
@@ -289,6 +290,16 @@ class GlibcSearch(unittest.TestCase):
             with self.subTest(case):
                 self.assertEqual(search(fresh(
                     "search-" + case.replace(" ", "-")), **given), expected)
+
+    def test_load_the_release_s_readings(self):
+        # Only the release searches glibc's own tree, once every package is
+        # built; the readings that it searches by are read here as it reads
+        # them, so that a row that it would refuse stops the tests instead.
+        try:
+            glibc_search.Readings(os.path.join(SOURCE, "packaging",
+                                               "notices-not-owed"))
+        except Failure as failure:
+            self.fail(f"{failure}")
 
 
 if __name__ == "__main__":
