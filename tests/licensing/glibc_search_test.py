@@ -1,14 +1,15 @@
 """The search of glibc's source for the notices owed,
 licensing/glibc_search.py, run as the release runs it, through the
-account's command line: on a tree of glibc in small, with a link record
+account's command line: on a tree of glibc in small, with link records
 of its parts, a licence table and the readings, each case one change to
-them, and its status, standard output and standard error."""
+them, and its status, standard output and standard error; and the
+release's readings, packaging/notices-not-owed, loaded as it loads them."""
 
 import os
 import unittest
 
-from fixtures import GLIBC, LGPL, account, fresh, make, row
-from licensing import record
+from fixtures import GLIBC, LGPL, SOURCE, account, fresh, make, row
+from licensing import Failure, glibc_search, record
 
 # A tree of glibc in small: its build's folders and the rules that name
 # a part's sources, a Makefile's link, sysdeps' Implies and a
@@ -36,6 +37,8 @@ BSD_HEADER = """\
  */
 """
 GPL_HEADER = GNU_HEADER.replace("Lesser General", "General").replace(
+    "version 2.1", "version 2")
+LIBRARY_HEADER = GNU_HEADER.replace("Lesser", "Library").replace(
     "version 2.1", "version 2")
 TREE = {
     "Makeconfig": "all-subdirs = csu \\\n\tmisc\n"
@@ -84,9 +87,11 @@ PARTS = [("object", "/x/crt1.o", ()),
 
 
 def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
-           public_domain=PUBLIC_DOMAIN, parts=PARTS, architecture="amd64"):
-    """Runs the search on the fixture: its status, standard output and
-    standard error, with the fixture's folder as @."""
+           public_domain=PUBLIC_DOMAIN, parts=PARTS, others=(),
+           architecture="amd64"):
+    """Runs the search on the fixture, with the link record of prog's parts
+    and, if there are others, a second of another program's: its status,
+    standard output and standard error, with the fixture's folder as @."""
     for path, text in tree.items():
         make(os.path.join(folder, "glibc", path), text)
     # As glibc-source's tarball holds one, a link to a path that it lacks.
@@ -96,15 +101,21 @@ def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
          BSD_HEADER)
     make(os.path.join(folder, "licence-texts",
                       "LicenseRef-Fixture-public-domain.txt"), public_domain)
-    link_record = os.path.join(folder, "link-record")
-    record.write_record(link_record, [
-        row("prog", use, path, members, dict(GLIBC, architecture=architecture),
-            LGPL) for use, path, members in parts])
+    records = [(os.path.join(folder, "link-record"), "prog", parts)]
+    if others:
+        records.append((os.path.join(folder, "other-record"), "other",
+                        others))
+    for link_record, program, taken in records:
+        record.write_record(link_record, [
+            row(program, use, path, members,
+                dict(GLIBC, architecture=architecture), LGPL)
+            for use, path, members in taken])
     result = account(
         "glibc-search",
         "--licences", make(os.path.join(folder, "licenses"), licences),
         "--readings", make(os.path.join(folder, "readings"), readings),
-        "--tree", os.path.join(folder, "glibc"), link_record)
+        "--tree", os.path.join(folder, "glibc"),
+        *[link_record for link_record, _, _ in records])
     return (result.returncode, result.stdout.replace(folder, "@"),
             result.stderr.replace(folder, "@"))
 
@@ -136,6 +147,25 @@ class GlibcSearch(unittest.TestCase):
          (0, ALL_SHIPPED, "")),
         ("a notice of the processor's sysdeps that no row gives",
          dict(licences=NO_PATHS_ROW), (1, "", FOUND)),
+        ("that notice, read through an indented # include_next", dict(
+            licences=NO_PATHS_ROW, tree=dict(TREE, **{
+                "include/paths.h": GNU_HEADER + "#ifndef _ISOMAC\n"
+                                   "# include_next <paths.h>\n#endif\n"})),
+         (1, "", FOUND)),
+        ("that notice, summed up from its claim after its first words", dict(
+            licences=NO_PATHS_ROW, tree=dict(TREE, **{
+                "sysdeps/x86/paths.h": BSD_HEADER.replace(
+                    "/*\n", "/* From 4.4BSD.\n", 1)})),
+         (1, "", FOUND)),
+        ("that notice and Linux's, both read where configure chooses", dict(
+            licences=NO_PATHS_ROW, tree=dict(TREE, **{
+                "sysdeps/unix/sysv/linux/paths.h": BSD_HEADER.replace(
+                    "1989", "1990")})),
+         (1, "", "licensing: sysdeps/unix/sysv/linux/paths.h:1: \"Copyright "
+          "(c) 1990, 1993 The Regents of the University of Ca...\", a notice "
+          "that no row that covers it gives, in libc6-dev:amd64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
+          "sysdeps/unix/sysv/linux/paths.h\n" + FOUND)),
         ("that notice, read and owed nothing",
          dict(licences=NO_PATHS_ROW, readings=READINGS + READ),
          (0, ALL_SHIPPED, "")),
@@ -154,14 +184,91 @@ class GlibcSearch(unittest.TestCase):
           "that no row that covers it gives, in libc6-dev:arm64 "
           "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
           "sysdeps/aarch64/paths.h\n")),
+        ("a BSD notice in a comment of its own after the GNU header", dict(
+            tree=dict(TREE, **{"csu/init.c": GNU_HEADER + '#include "init.h"\n'
+                               + BSD_HEADER})),
+         (1, "", "licensing: csu/init.c:9: \"Copyright (c) 1989, 1993 The "
+          "Regents of the University of Ca...\", a notice that no row that "
+          "covers it gives, in libc6-dev:amd64 crt1.o, as csu/init.c\n")),
+        ("a paths.h of the folder that an Implies-after names", dict(
+            tree=dict(TREE, **{
+                "sysdeps/x86_64/64/Implies-after": "wordsize-64\n",
+                "sysdeps/wordsize-64/paths.h": BSD_HEADER.replace(
+                    "1989", "1990")})),
+         (1, "", "licensing: sysdeps/wordsize-64/paths.h:1: \"Copyright (c) "
+          "1990, 1993 The Regents of the University of Ca...\", a notice "
+          "that no row that covers it gives, in libc6-dev:amd64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
+          "sysdeps/wordsize-64/paths.h\n")),
+        ("a header found only in the folder that builds the part", dict(
+            tree=dict(TREE, **{
+                "csu/check_fds.c": GNU_HEADER + "#include <paths.h>\n"
+                                   "#include <fds-local.h>\n",
+                "csu/fds-local.h": GPL_HEADER})),
+         (1, "", "licensing: csu/fds-local.h:1: under GPL-2.0-or-later, a "
+          "licence that no row that covers it gives, in libc6-dev:amd64 "
+          "libc.a(check_fds.o), as csu/check_fds.c > csu/fds-local.h\n")),
         ("a GNU licence that no row names, in a start file's header",
          dict(tree=dict(TREE, **{"csu/init.h": GPL_HEADER})),
          (1, "", "licensing: csu/init.h:1: under GPL-2.0-or-later, a "
           "licence that no row that covers it gives, in libc6-dev:amd64 "
           "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("the GNU Library General Public License, which no row names",
+         dict(tree=dict(TREE, **{"csu/init.h": LIBRARY_HEADER})),
+         (1, "", "licensing: csu/init.h:1: under LGPL-2.0-or-later, a "
+          "licence that no row that covers it gives, in libc6-dev:amd64 "
+          "crt1.o, as csu/init.c > csu/init.h\n")),
+        ("a GNU licence that a row names among its terms", dict(
+            licences=TABLE.replace(
+                "License: LGPL-2.1-or-later\n",
+                "License: LGPL-2.1-or-later AND GPL-2.0-or-later\n", 1),
+            tree=dict(TREE, **{"csu/init.h": GPL_HEADER})),
+         (0, ALL_SHIPPED, "")),
+        ("a start file's source in the generic sysdeps, taken before csu's",
+         dict(tree=dict(TREE, **{"sysdeps/generic/init.c": GPL_HEADER})),
+         (1, "", "licensing: sysdeps/generic/init.c:1: under "
+          "GPL-2.0-or-later, a licence that no row that covers it gives, in "
+          "libc6-dev:amd64 crt1.o, as sysdeps/generic/init.c\n")),
+        ("a notice of libc-symbols.h, read with each part's first source",
+         dict(tree=dict(TREE, **{"include/libc-symbols.h": GPL_HEADER})),
+         (1, "", "licensing: include/libc-symbols.h:1: under "
+          "GPL-2.0-or-later, a licence that no row that covers it gives, in "
+          "libc6-dev:amd64 crt1.o, libc6-dev:amd64 libc.a(check_fds.o), "
+          "libc6-dev:amd64 libc.a(sysinfo.o), libc6-dev:amd64 "
+          "libc.a(tsearch.o), as sysdeps/x86_64/start.S > "
+          "include/libc-symbols.h\n")),
+        ("that notice, in five parts, each named", dict(
+            tree=dict(TREE, **{"include/libc-symbols.h": GPL_HEADER,
+                               "sysdeps/x86_64/crti.S": GNU_HEADER}),
+            parts=PARTS + [("object", "/x/crti.o", ())]),
+         (1, "", "licensing: include/libc-symbols.h:1: under "
+          "GPL-2.0-or-later, a licence that no row that covers it gives, in "
+          "libc6-dev:amd64 crt1.o, libc6-dev:amd64 crti.o, libc6-dev:amd64 "
+          "libc.a(check_fds.o), libc6-dev:amd64 libc.a(sysinfo.o), "
+          "libc6-dev:amd64 libc.a(tsearch.o), as sysdeps/x86_64/start.S > "
+          "include/libc-symbols.h\n")),
+        ("a start file that a rule links from shared objects", dict(
+            tree=dict(TREE, **{"csu/Makefile": TREE["csu/Makefile"] +
+                               "$(objpfx)S$(start-installed-name): "
+                               "$(objpfx)start.os \\\n\t$(objpfx)init.os\n"}),
+            parts=PARTS + [("object", "/x/Scrt1.o", ())]),
+         (0, ALL_SHIPPED.replace("the 4 parts", "the 5 parts"), "")),
+        ("a library that is only searched, whose parts no program carries",
+         dict(parts=PARTS + [("searched", "/x/libm.a", ())]),
+         (0, ALL_SHIPPED, "")),
+        ("a notice read by a part of a second record's program", dict(
+            licences=NO_PATHS_ROW, parts=PARTS[:1],
+            others=[("member", "/x/libc.a", ("check_fds.o",))]),
+         (1, "", FOUND)),
         ("a statement that no text quotes", dict(tree=dict(TREE, **{
             "misc/other.c": "/* Placed in the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Placed in the public "
+          "domain.\", a statement that the file is in the public domain "
+          "that no text of @/licenses quotes with the file's name\n")),
+        ("a file dedicated to the public domain, which no text quotes",
+         dict(tree=dict(TREE, **{
+             "misc/other.c": "/* Dedicated to the public domain.  */\n"})),
+         (1, "", "licensing: misc/other.c:1: \"Dedicated to the public "
           "domain.\", a statement that the file is in the public domain "
           "that no text of @/licenses quotes with the file's name\n")),
         ("a statement quoted without its file's name",
@@ -183,6 +290,16 @@ class GlibcSearch(unittest.TestCase):
             with self.subTest(case):
                 self.assertEqual(search(fresh(
                     "search-" + case.replace(" ", "-")), **given), expected)
+
+    def test_load_the_release_s_readings(self):
+        # Only the release searches glibc's own tree, once every package is
+        # built; the readings that it searches by are read here as it reads
+        # them, so that a row that it would refuse stops the tests instead.
+        try:
+            glibc_search.Readings(os.path.join(SOURCE, "packaging",
+                                               "notices-not-owed"))
+        except Failure as failure:
+            self.fail(f"{failure}")
 
 
 if __name__ == "__main__":
