@@ -20,9 +20,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import documents  # noqa: E402, the check, from its own folder
 
-if len(sys.argv) != 2:
-    sys.exit("usage: documents_test.py FOLDER")
-FOLDER = sys.argv[1]
+# Where the documents and programs are written: the command line's, read
+# at the entry below.
+FOLDER = None
 
 # What every program that stands for a built one does: it writes each
 # prompt and reads its answer from a line of its own, then writes its
@@ -124,10 +124,15 @@ def run_programs(folder, crlf, programs=STAND_INS, end="\n"):
 
 
 # The dialogue's cases run on the programs twice: ending their lines with
-# LF, read as such, and with CR LF, as on Windows.
-RUNS = {"LF": run_programs(os.path.join(FOLDER, "programs-lf"), False),
-        "CR LF": run_programs(os.path.join(FOLDER, "programs-crlf"), True,
-                              end="\r\n")}
+# LF, read as such, and with CR LF, as on Windows; written once FOLDER is
+# known.
+RUNS = {}
+
+
+def setUpModule():
+    RUNS["LF"] = run_programs(os.path.join(FOLDER, "programs-lf"), False)
+    RUNS["CR LF"] = run_programs(os.path.join(FOLDER, "programs-crlf"), True,
+                                 end="\r\n")
 
 # Each case of an answers file: what it shows, the file, and its runs or
 # the line that stops the check.
@@ -547,4 +552,7 @@ no document shows a session of salary-update
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: documents_test.py FOLDER")
+    FOLDER = sys.argv[1]
     unittest.main(argv=sys.argv[:1])
