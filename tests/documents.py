@@ -50,7 +50,6 @@ DOCUMENTS = [
     ("{translated}/man/pt/{program}.1", "mdoc", "pt"),
     ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
-TRANSLATED = None
 
 # How each language counts the programs: its number words, and the words
 # that a count of programs may stand before, with at most four words,
@@ -71,10 +70,8 @@ STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
 UNSHOWN = "\a"
 
 
-USAGE = """\
-usage: documents.py [--translated FOLDER] dialogue SOURCE CRLF NAME=PATH...
-           [-- LAUNCHER...]
-       documents.py [--translated FOLDER] programs SOURCE NAME..."""
+# The docstring's usage, its paragraph that begins with it.
+USAGE = __doc__[__doc__.index("usage:"):].split("\n\n")[0]
 
 
 class Document:
@@ -93,19 +90,24 @@ class Document:
         return f"{self.path}:{index + 1}"
 
 
-def documents(source, programs):
-    for path, kind, language in DOCUMENTS:
+def read_documents(source, rows, programs, translated):
+    """The documents that rows name, in DOCUMENTS's form, each read: a
+    path with {program} once for each program, and one with {translated}
+    in the folder translated, which such a row stops at while it is
+    None."""
+    read = []
+    for path, kind, language in rows:
         if "{translated}" in path:
-            if TRANSLATED is None:
+            if translated is None:
                 raise SystemExit(f"{path}: no --translated folder to read "
                                  "it in")
-            path = path.replace("{translated}", TRANSLATED)
+            path = path.replace("{translated}", translated)
         if "{program}" in path:
-            for program in programs:
-                yield Document(source, path.format(program=program), kind,
-                               language, program)
+            read += [Document(source, path.format(program=program), kind,
+                              language, program) for program in programs]
         else:
-            yield Document(source, path, kind, language)
+            read.append(Document(source, path, kind, language))
+    return read
 
 
 def shown(text):
@@ -418,12 +420,12 @@ def first_word(text, programs):
     return None
 
 
-def dialogue(source, run):
-    """The stale places of the documents' dialogue, how many places were
-    checked, and the programs whose sessions the documents show."""
+def dialogue(docs, run):
+    """The stale places of the dialogue that the documents docs show, how
+    many places were checked, and the programs whose sessions they show."""
     programs = list(run.paths)
     stale, sessions = [], set()
-    parts = [(doc, part) for doc in documents(source, programs)
+    parts = [(doc, part) for doc in docs
              for part in PARTS[doc.kind](doc, programs)]
 
     # The first words of the dialogue's texts, each with the first text
@@ -524,11 +526,11 @@ def see_also(doc):
     return named
 
 
-def listing(source, programs):
-    """The stale places of what the documents count and list of the
+def listing(docs, programs):
+    """The stale places of what the documents docs count and list of the
     programs, and how many places were checked."""
     stale, checked = [], 0
-    for doc in documents(source, programs):
+    for doc in docs:
         found = []  # (index, what is wrong), index -1 for the whole
         text = "\n".join(doc.lines)
         for program in programs:
@@ -558,29 +560,39 @@ def listing(source, programs):
     return stale, checked
 
 
-def main(argv):
-    global TRANSLATED
+def main(argv, rows=DOCUMENTS):
+    """Checks the documents that rows name, as the command line argv
+    says."""
+    translated = None
     if argv[1:2] == ["--translated"] and len(argv) >= 3:
-        TRANSLATED = argv[2]
+        translated = argv[2]
         argv = argv[:1] + argv[3:]
     if len(argv) >= 5 and argv[1] == "dialogue":
-        rest = argv[4:]
+        source, crlf, rest = argv[2], argv[3] == "1", argv[4:]
         launcher = []
         if "--" in rest:
             launcher = rest[rest.index("--") + 1:]
             rest = rest[:rest.index("--")]
-        paths = dict(arg.split("=", 1) for arg in rest)
-        answers = {program: sample_answers(argv[2], program)
+        paths = {}
+        for named in rest:
+            name, equals, path = named.partition("=")
+            if not (name and equals and path):
+                sys.exit(f"documents.py: {named} is no NAME=PATH")
+            paths[name] = path
+        answers = {program: sample_answers(source, program)
                    for program in paths}
         stale, checked, sessions = dialogue(
-            argv[2], Programs(paths, launcher, argv[3] == "1", answers))
+            read_documents(source, rows, list(paths), translated),
+            Programs(paths, launcher, crlf, answers))
         # A session that the documents no longer show where this reads
         # them would leave its program's dialogue unchecked.
         stale += [f"no document shows a session of {program}"
                   for program in paths if program not in sessions]
         what = "sessions, results and quotes of the dialogue"
     elif len(argv) >= 4 and argv[1] == "programs":
-        stale, checked = listing(argv[2], argv[3:])
+        source, programs = argv[2], argv[3:]
+        stale, checked = listing(
+            read_documents(source, rows, programs, translated), programs)
         what = "counts and lists of the programs"
     else:
         sys.exit(USAGE)

@@ -441,27 +441,30 @@ def manual(program, language):
 
 
 def write(folder, kind, text, language="en"):
-    """The case's document in a folder of its own: its DOCUMENTS row."""
+    """The case's document in a folder of its own, read as a row of
+    DOCUMENTS that names it, and the name of the file that holds text."""
     os.makedirs(folder, exist_ok=True)
     if kind != "mdoc":
         with open(os.path.join(folder, "document"), "w",
                   encoding="utf-8") as f:
             f.write(text)
-        return "document", "document"
-    for program in NAMES:
-        with open(os.path.join(folder, f"{program}.1"), "w",
-                  encoding="utf-8") as f:
-            f.write(text if program == "grade-class" else
-                    manual(program, language))
-    return "{program}.1", "grade-class.1"
+        path, name = "document", "document"
+    else:
+        for program in NAMES:
+            with open(os.path.join(folder, f"{program}.1"), "w",
+                      encoding="utf-8") as f:
+                f.write(text if program == "grade-class" else
+                        manual(program, language))
+        path, name = "{program}.1", "grade-class.1"
+    return documents.read_documents(folder, [(path, kind, language)], NAMES,
+                                    None), name
 
 
 class Documents(unittest.TestCase):
     def check(self, folder, what, kind, language, text, expected, check):
-        folder = os.path.join(FOLDER, folder)
-        path, name = write(folder, kind, text, language)
-        documents.DOCUMENTS = [(path, kind, language)]
-        stale = check(folder)[0]
+        docs, name = write(os.path.join(FOLDER, folder), kind, text,
+                           language)
+        stale = check(docs)[0]
         self.assertEqual(stale, [
             f"{name}:{place}" if place[0].isdigit() else f"{name}: {place}"
             for place in expected], what)
@@ -472,7 +475,7 @@ class Documents(unittest.TestCase):
                 with self.subTest(what, ends=ends):
                     self.check(f"dialogue-{n}", what, kind, "en", text,
                                expected,
-                               lambda folder: documents.dialogue(folder, run))
+                               lambda docs: documents.dialogue(docs, run))
 
     def test_answers(self):
         for n, (what, text, expected) in enumerate(ANSWERS_FILES):
@@ -500,22 +503,20 @@ say("Bom\\n")
 """, "good: 15\n")}
         run = run_programs(os.path.join(FOLDER, "rewritten"), False,
                            rewritten)
-        folder = os.path.join(FOLDER, "rewritten-document")
-        path, _ = write(folder, "markdown", "")
-        documents.DOCUMENTS = [(path, "markdown", "en")]
+        docs, _ = write(os.path.join(FOLDER, "rewritten-document"),
+                        "markdown", "")
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, run)
+            documents.dialogue(docs, run)
         self.assertEqual(str(raised.exception), 'grade-class wrote "Insira a '
                          'nota: ", then "Insira uma nota: Bom\\x0a" on more '
                          'answers')
 
     def test_a_line_end_without_cr(self):
         run = run_programs(os.path.join(FOLDER, "lf-read-as-crlf"), True)
-        folder = os.path.join(FOLDER, "lf-read-as-crlf-document")
-        path, _ = write(folder, "markdown", DIALOGUE[0][2])
-        documents.DOCUMENTS = [(path, "markdown", "en")]
+        docs, _ = write(os.path.join(FOLDER, "lf-read-as-crlf-document"),
+                        "markdown", DIALOGUE[0][2])
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, run)
+            documents.dialogue(docs, run)
         self.assertEqual(str(raised.exception), "marital-status on the "
                          "answers [] ends a line without CR")
 
@@ -523,30 +524,38 @@ say("Bom\\n")
         for n, case in enumerate(PROGRAM_LISTS):
             with self.subTest(case[0]):
                 self.check(f"programs-{n}", *case,
-                           lambda folder: documents.listing(folder, NAMES))
+                           lambda docs: documents.listing(docs, NAMES))
 
     def test_a_program_whose_session_no_document_shows(self):
         folder = os.path.join(FOLDER, "one-session")
-        path, _ = write(folder, "markdown", DIALOGUE[0][2])
-        documents.DOCUMENTS = [(path, "markdown", "en")]
+        write(folder, "markdown", DIALOGUE[0][2])
         paths = write_programs(folder, STAND_INS, "\n")
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed):
             status = documents.main(["documents.py", "dialogue", folder, "0"]
                                     + [f"{p}={paths[p]}" for p in NAMES]
-                                    + ["--"] + LAUNCHER)
+                                    + ["--"] + LAUNCHER,
+                                    [("document", "markdown", "en")])
         self.assertEqual((status, printed.getvalue()), (1, """\
 no document shows a session of marital-status
 no document shows a session of salary-update
 1 sessions, results and quotes of the dialogue checked, 2 stale
 """))
 
-    def test_escape_unknown(self):
-        folder = os.path.join(FOLDER, "escape")
-        path, _ = write(folder, "mdoc", ".Dq \\(xa\n")
-        documents.DOCUMENTS = [(path, "mdoc", "en")]
+    def test_a_program_without_its_path(self):
+        folder = os.path.join(FOLDER, "no-path")
+        paths = write_programs(folder, STAND_INS, "\n")
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, RUNS["LF"])
+            documents.main(["documents.py", "dialogue", folder, "0",
+                            f"grade-class={paths['grade-class']}",
+                            "salary-update"], [])
+        self.assertEqual(str(raised.exception),
+                         "documents.py: salary-update is no NAME=PATH")
+
+    def test_escape_unknown(self):
+        docs, _ = write(os.path.join(FOLDER, "escape"), "mdoc", ".Dq \\(xa\n")
+        with self.assertRaises(SystemExit) as raised:
+            documents.dialogue(docs, RUNS["LF"])
         self.assertEqual(str(raised.exception), "grade-class.1:1: the escape "
                          "\\(xa is not one that documents.py knows")
 
