@@ -25,7 +25,9 @@ FOLDER is where po4a wrote the translations of the documents, which are
 read there as the English are in SOURCE, before the build fills them in.
 
 Each stale place is one line, FILE:LINE: what is wrong; the status is
-then 1.
+then 1. A place in a translated document is named where it is
+translated, at the line of SOURCE/po/LANGUAGE.po that holds its text,
+or, where no translation holds it, in FOLDER.
 """
 
 import os
@@ -50,6 +52,9 @@ DOCUMENTS = [
     ("{translated}/man/pt/{program}.1", "mdoc", "pt"),
     ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
+# Where a document in --translated's folder is translated into its
+# language, as po/po4a.cfg's po4a_paths names it.
+TRANSLATION = "po/{language}.po"
 
 # How each language counts the programs: its number words, and the words
 # that a count of programs may stand before, with at most four words,
@@ -75,19 +80,83 @@ USAGE = __doc__[__doc__.index("usage:"):].split("\n\n")[0]
 
 
 class Document:
-    """A document's lines, as text, and what it is of."""
+    """A document's lines, as text, and what it is of; translation, for a
+    document that po4a wrote, is the PO file of its translations, from
+    the source folder."""
 
-    def __init__(self, source, path, kind, language, program=None):
+    def __init__(self, source, path, kind, language, program=None,
+                 translation=None):
         self.path, self.kind, self.language = path, kind, language
-        self.program = program
-        try:
-            with open(os.path.join(source, path), encoding="utf-8") as f:
-                self.lines = f.read().split("\n")
-        except (OSError, UnicodeError) as e:
-            raise SystemExit(f"{path}: {e}")
+        self.program, self.translation = program, translation
+        self.lines = read_lines(source, path)
+        if translation:
+            self.translated = translated_lines(
+                translation, read_lines(source, translation))
 
     def at(self, index):
+        """Where the line of that index is to be changed."""
+        if self.translation:
+            line = translation_of(self.lines[index], self.translated)
+            if line is not None:
+                return f"{self.translation}:{line}"
         return f"{self.path}:{index + 1}"
+
+
+def read_lines(source, path):
+    try:
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            return f.read().split("\n")
+    except (OSError, UnicodeError) as e:
+        raise SystemExit(f"{path}: {e}")
+
+
+PO_ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"'}
+
+
+def po_string(text, where):
+    """The characters that a PO file's quoted string stands for."""
+    def character(match):
+        if match.group(1) not in PO_ESCAPES:
+            raise SystemExit(f"{where}: the escape \\{match.group(1)} is "
+                             "not one that documents.py knows")
+        return PO_ESCAPES[match.group(1)]
+    return re.sub(r"\\(.)", character, text)
+
+
+def translated_lines(path, lines):
+    """The lines of a PO file's translations, [(line, text)]: each line
+    number with the text of a msgstr's string there, without its line
+    end. po4a writes a message on a line of its own for each line end
+    that it holds, as the document's lines are."""
+    translated, in_msgstr = [], False
+    for i, line in enumerate(lines):
+        string = re.fullmatch(r'(msgstr(?:\[\d+\])? )?"((?:[^"\\]|\\.)*)"',
+                              line)
+        in_msgstr = bool(string and (string.group(1) or in_msgstr))
+        if in_msgstr:
+            text = po_string(string.group(2), f"{path}:{i + 1}")
+            if text.strip():
+                translated.append((i + 1, text.removesuffix("\n")))
+    return translated
+
+
+def translation_of(line, translated):
+    """The line of the translations that gives a document's line, None
+    where none does: one whose text is the line's, or the arguments of its
+    macro, as po4a translates an mdoc macro's; else one whose text holds
+    the line's, blanks aside, as po4a fills a paragraph to its width."""
+    texts = {line.strip()}
+    if line.startswith(".") and len(line.split(None, 1)) == 2:
+        texts.add(line.split(None, 1)[1].strip())
+    texts.discard("")
+    for number, text in translated:
+        if text.strip() in texts:
+            return number
+    words = " ".join(line.split())
+    for number, text in translated:
+        if words and words in " ".join(text.split()):
+            return number
+    return None
 
 
 def read_documents(source, rows, programs, translated):
@@ -102,11 +171,16 @@ def read_documents(source, rows, programs, translated):
                 raise SystemExit(f"{path}: no --translated folder to read "
                                  "it in")
             path = path.replace("{translated}", translated)
+            translation = TRANSLATION.format(language=language)
+        else:
+            translation = None
         if "{program}" in path:
             read += [Document(source, path.format(program=program), kind,
-                              language, program) for program in programs]
+                              language, program, translation)
+                     for program in programs]
         else:
-            read.append(Document(source, path, kind, language))
+            read.append(Document(source, path, kind, language, None,
+                                 translation))
     return read
 
 

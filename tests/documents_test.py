@@ -368,6 +368,74 @@ ocupa um byte, como o de
 """, []),
 ]
 
+# Each case of a document that po4a wrote: what it shows, the way it is
+# written, its translations, po/pt.po, the document, which the check reads
+# in --translated's folder, and the stale places that the dialogue's check
+# must name, whole: each where its translation is, at the line of
+# po/pt.po that holds it, or, where none does, in the document, whose
+# folder {translated} stands for.
+TRANSLATED_PLACES = [
+    ("a macro's arguments, and a line of a message of several lines",
+     "mdoc", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: It
+#, no-wrap
+msgid "14 to below 17 Ta Good"
+msgstr "de 14 a menos de 17 Ta Boa"
+
+#. type: Plain text
+msgid ""
+"The refusal\\n"
+".Dq Invalid!\\n"
+msgstr ""
+"A recusa\\n"
+".Dq Nota inv\\\\('alida!\\n"
+""", r""".Bl -column "de 14 a menos de 17" -offset indent
+.It de 14 a menos de 17 Ta Boa
+.El
+A recusa
+.Dq Nota inv\('alida!
+""", ['po/pt.po:8: "Boa" is not a result that grade-class writes',
+      'po/pt.po:16: "Nota inv\u00e1lida!" is not what any program writes, '
+      'though it begins with "Nota" as "Nota inv\u00e1lida." does, which '
+      'grade-class writes']),
+    ("a paragraph that po4a filled to its width", "text", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: Plain text
+msgid "Asks \\"Enter the grade: \\" and ends with \\"cannot read.\\""
+msgstr "Pergunta \\"Insira a nota: \\" e termina com \\"n\u00e3o foi poss\u00edvel ler.\\""
+""", """\
+Pergunta "Insira a nota: " e termina com
+"n\u00e3o foi poss\u00edvel ler."
+""", ['po/pt.po:7: "n\u00e3o foi poss\u00edvel ler." is not what any program '
+      'writes, though it begins with "n\u00e3o" as "marital-status: '
+      'n\u00e3o foi poss\u00edvel ler a resposta" does, which marital-status '
+      'writes']),
+    ("a line that no translation gives, though a message's English does",
+     "mdoc", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: Plain text
+msgid ""
+"The refusal\\n"
+".Dq Nota errada\\n"
+msgstr ""
+""", """\
+The refusal
+.Dq Nota errada
+""", ['{translated}/grade-class.1:2: "Nota errada" is not what any program '
+      'writes, though it begins with "Nota" as "Nota inv\u00e1lida." does, '
+      'which grade-class writes']),
+]
+
 # The same for what the documents count and list of the programs: the
 # document is named {program}.1 for an mdoc one, and each other manual
 # is one that names every other program.
@@ -440,24 +508,36 @@ def manual(program, language):
         f".Xr {other} 1\n" for other in others)
 
 
-def write(folder, kind, text, language="en"):
+def write(folder, kind, text, language="en", translation=None):
     """The case's document in a folder of its own, read as a row of
-    DOCUMENTS that names it, and the name of the file that holds text."""
-    os.makedirs(folder, exist_ok=True)
+    DOCUMENTS that names it, and the name of the file that holds text.
+    With a translation, the text of po/<language>.po, the document is one
+    that po4a wrote, in the folder's translated/, read as --translated's,
+    and named by its path."""
+    translated = os.path.join(folder, "translated") if translation else None
+    into = translated or folder
+    os.makedirs(into, exist_ok=True)
+    if translation:
+        os.makedirs(os.path.join(folder, "po"), exist_ok=True)
+        with open(os.path.join(folder, "po", f"{language}.po"), "w",
+                  encoding="utf-8") as f:
+            f.write(translation)
     if kind != "mdoc":
-        with open(os.path.join(folder, "document"), "w",
+        with open(os.path.join(into, "document"), "w",
                   encoding="utf-8") as f:
             f.write(text)
         path, name = "document", "document"
     else:
         for program in NAMES:
-            with open(os.path.join(folder, f"{program}.1"), "w",
+            with open(os.path.join(into, f"{program}.1"), "w",
                       encoding="utf-8") as f:
                 f.write(text if program == "grade-class" else
                         manual(program, language))
         path, name = "{program}.1", "grade-class.1"
+    if translated:
+        path, name = "{translated}/" + path, os.path.join(translated, name)
     return documents.read_documents(folder, [(path, kind, language)], NAMES,
-                                    None), name
+                                    translated), name
 
 
 class Documents(unittest.TestCase):
@@ -476,6 +556,17 @@ class Documents(unittest.TestCase):
                     self.check(f"dialogue-{n}", what, kind, "en", text,
                                expected,
                                lambda docs: documents.dialogue(docs, run))
+
+    def test_translated_places(self):
+        for n, (what, kind, po, text, expected) in enumerate(
+                TRANSLATED_PLACES):
+            with self.subTest(what):
+                folder = os.path.join(FOLDER, f"translated-{n}")
+                docs, _ = write(folder, kind, text, "pt", po)
+                stale = documents.dialogue(docs, RUNS["LF"])[0]
+                self.assertEqual(stale, [place.format(
+                    translated=os.path.join(folder, "translated"))
+                    for place in expected])
 
     def test_answers(self):
         for n, (what, text, expected) in enumerate(ANSWERS_FILES):
@@ -551,6 +642,13 @@ no document shows a session of salary-update
                             "salary-update"], [])
         self.assertEqual(str(raised.exception),
                          "documents.py: salary-update is no NAME=PATH")
+
+    def test_translation_escape_unknown(self):
+        with self.assertRaises(SystemExit) as raised:
+            write(os.path.join(FOLDER, "translation-escape"), "mdoc", "", "pt",
+                  'msgid "Bell"\nmsgstr "Campainha\\a"\n')
+        self.assertEqual(str(raised.exception), "po/pt.po:2: the escape \\a "
+                         "is not one that documents.py knows")
 
     def test_escape_unknown(self):
         docs, _ = write(os.path.join(FOLDER, "escape"), "mdoc", ".Dq \\(xa\n")
