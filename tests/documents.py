@@ -346,27 +346,27 @@ PARTS = {"markdown": markdown_parts, "mdoc": mdoc_parts, "text": text_parts,
          "plain": lambda doc, programs: iter(())}
 
 
+# The one reader of a program's answers file, which says how it is written.
+ANSWERS = os.path.abspath(os.path.join(os.path.dirname(__file__), os.pardir,
+                                       "runs", "answers"))
+
+
 def sample_answers(source, program):
-    """The runs of the program's answers file, each a list of answers:
-    one run a line, "path: answers", the answers separated by blanks; a
-    line that begins with "#" says what the file is."""
-    path = os.path.join(program, "answers")
+    """The runs of the program's answers file, in the source folder, each a
+    list of answers, as runs/answers reads them."""
     try:
-        with open(os.path.join(source, path), encoding="utf-8") as f:
-            lines = f.read().split("\n")
-    except (OSError, UnicodeError) as e:
-        raise SystemExit(f"{path}: {e}")
-    runs = []
-    for i, line in enumerate(lines):
-        if line.startswith("#") or not line.strip():
-            continue
-        what, colon, answers = line.partition(":")
-        if not colon or not what.strip():
-            raise SystemExit(f"{path}:{i + 1}: no path before a colon")
-        runs.append(answers.split())
-    if not runs:
-        raise SystemExit(f"{path}: no run")
-    return runs
+        read = subprocess.run([ANSWERS, os.path.join(program, "answers")],
+                              cwd=source, capture_output=True)
+    except OSError as e:
+        raise SystemExit(f"{ANSWERS}: {e}")
+    if read.returncode != 0:
+        said = read.stderr.decode("utf-8", "replace").strip()
+        raise SystemExit(said or f"{ANSWERS} failed with status "
+                         f"{read.returncode}")
+    # The reader prints ASCII alone: each run's line number, then its
+    # answers.
+    return [line.split(" ")[1:]
+            for line in read.stdout.decode("ascii").splitlines()]
 
 
 class Programs:
