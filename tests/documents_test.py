@@ -408,10 +408,10 @@ msgstr ""
 "Language: pt\\n"
 
 #. type: Plain text
-msgid "Asks \\"Enter the grade: \\" and ends with \\"cannot read.\\""
-msgstr "Pergunta \\"Insira a nota: \\" e termina com \\"n\u00e3o foi poss\u00edvel ler.\\""
+msgid "Asks for the grade; it ends with \\"cannot read.\\""
+msgstr "Pede a nota; termina com \\"n\u00e3o foi poss\u00edvel ler.\\""
 """, """\
-Pergunta "Insira a nota: " e termina com
+Pede a nota; termina com
 "n\u00e3o foi poss\u00edvel ler."
 """, ['po/pt.po:7: "n\u00e3o foi poss\u00edvel ler." is not what any program '
       'writes, though it begins with "n\u00e3o" as "marital-status: '
