@@ -47,10 +47,10 @@ bool run_with_full_output(const std::string& path, std::string_view input,
 // the prompt has come through the pipe.
 class Dialogue {
 public:
-	// What a write to standard output does once nobody reads it: kill
-	// the program with SIGPIPE, as it does where a shell starts it, or,
-	// with SIGPIPE ignored, as a parent that ignores it leaves it to the
-	// program, fail with EPIPE.
+	// What a write to standard output does once nobody reads it: it
+	// kills the program with SIGPIPE, as where a shell starts it; or,
+	// where a parent that ignores SIGPIPE leaves it ignored, it fails
+	// with EPIPE.
 	enum class Sigpipe { kills, ignored };
 
 	explicit Dialogue(const std::string& path,
