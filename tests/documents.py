@@ -25,7 +25,9 @@ FOLDER is where po4a wrote the translations of the documents, which are
 read there as the English are in SOURCE, before the build fills them in.
 
 Each stale place is one line, FILE:LINE: what is wrong; the status is
-then 1.
+then 1. A place in a translated document is named where it is
+translated, at the line of SOURCE/po/LANGUAGE.po that holds its text,
+or, where no translation holds it, in FOLDER.
 """
 
 import os
@@ -50,7 +52,9 @@ DOCUMENTS = [
     ("{translated}/man/pt/{program}.1", "mdoc", "pt"),
     ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
-TRANSLATED = None
+# Where a document in --translated's folder is translated into its
+# language, as po/po4a.cfg's po4a_paths names it.
+TRANSLATION = "po/{language}.po"
 
 # How each language counts the programs: its number words, and the words
 # that a count of programs may stand before, with at most four words,
@@ -71,41 +75,113 @@ STOP_WORDS = {"of", "to", "or", "and", "in", "de", "do", "da", "dos", "das",
 UNSHOWN = "\a"
 
 
-USAGE = """\
-usage: documents.py [--translated FOLDER] dialogue SOURCE CRLF NAME=PATH...
-           [-- LAUNCHER...]
-       documents.py [--translated FOLDER] programs SOURCE NAME..."""
+# The docstring's usage, its paragraph that begins with it.
+USAGE = __doc__[__doc__.index("usage:"):].split("\n\n")[0]
 
 
 class Document:
-    """A document's lines, as text, and what it is of."""
+    """A document's lines, as text, and what it is of; translation, for a
+    document that po4a wrote, is the PO file of its translations, from
+    the source folder."""
 
-    def __init__(self, source, path, kind, language, program=None):
+    def __init__(self, source, path, kind, language, program=None,
+                 translation=None):
         self.path, self.kind, self.language = path, kind, language
-        self.program = program
-        try:
-            with open(os.path.join(source, path), encoding="utf-8") as f:
-                self.lines = f.read().split("\n")
-        except (OSError, UnicodeError) as e:
-            raise SystemExit(f"{path}: {e}")
+        self.program, self.translation = program, translation
+        self.lines = read_lines(source, path)
+        if translation:
+            self.translated = translated_lines(
+                translation, read_lines(source, translation))
 
     def at(self, index):
+        """Where the line of that index is to be changed."""
+        if self.translation:
+            line = translation_of(self.lines[index], self.translated)
+            if line is not None:
+                return f"{self.translation}:{line}"
         return f"{self.path}:{index + 1}"
 
 
-def documents(source, programs):
-    for path, kind, language in DOCUMENTS:
+def read_lines(source, path):
+    try:
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            return f.read().split("\n")
+    except (OSError, UnicodeError) as e:
+        raise SystemExit(f"{path}: {e}")
+
+
+PO_ESCAPES = {"n": "\n", "t": "\t", "\\": "\\", '"': '"'}
+
+
+def po_string(text, where):
+    """The characters that a PO file's quoted string stands for."""
+    def character(match):
+        if match.group(1) not in PO_ESCAPES:
+            raise SystemExit(f"{where}: the escape \\{match.group(1)} is "
+                             "not one that documents.py knows")
+        return PO_ESCAPES[match.group(1)]
+    return re.sub(r"\\(.)", character, text)
+
+
+def translated_lines(path, lines):
+    """The lines of a PO file's translations, [(line, text)]: each line
+    number with the text of a msgstr's string there, without its line
+    end. po4a writes a message on a line of its own for each line end
+    that it holds, as the document's lines are."""
+    translated, in_msgstr = [], False
+    for i, line in enumerate(lines):
+        string = re.fullmatch(r'(msgstr(?:\[\d+\])? )?"((?:[^"\\]|\\.)*)"',
+                              line)
+        in_msgstr = bool(string and (string.group(1) or in_msgstr))
+        if in_msgstr:
+            text = po_string(string.group(2), f"{path}:{i + 1}")
+            if text.strip():
+                translated.append((i + 1, text.removesuffix("\n")))
+    return translated
+
+
+def translation_of(line, translated):
+    """The line of the translations that gives a document's line, None
+    where none does: one whose text is the line's, or the arguments of its
+    macro, as po4a translates an mdoc macro's; else one whose text holds
+    the line's, blanks aside, as po4a fills a paragraph to its width."""
+    texts = {line.strip()}
+    if line.startswith(".") and len(line.split(None, 1)) == 2:
+        texts.add(line.split(None, 1)[1].strip())
+    texts.discard("")
+    for number, text in translated:
+        if text.strip() in texts:
+            return number
+    words = " ".join(line.split())
+    for number, text in translated:
+        if words and words in " ".join(text.split()):
+            return number
+    return None
+
+
+def read_documents(source, rows, programs, translated):
+    """The documents that rows name, in DOCUMENTS's form, each read: a
+    path with {program} once for each program, and one with {translated}
+    in the folder translated, which such a row stops at while it is
+    None."""
+    read = []
+    for path, kind, language in rows:
         if "{translated}" in path:
-            if TRANSLATED is None:
+            if translated is None:
                 raise SystemExit(f"{path}: no --translated folder to read "
                                  "it in")
-            path = path.replace("{translated}", TRANSLATED)
-        if "{program}" in path:
-            for program in programs:
-                yield Document(source, path.format(program=program), kind,
-                               language, program)
+            path = path.replace("{translated}", translated)
+            translation = TRANSLATION.format(language=language)
         else:
-            yield Document(source, path, kind, language)
+            translation = None
+        if "{program}" in path:
+            read += [Document(source, path.format(program=program), kind,
+                              language, program, translation)
+                     for program in programs]
+        else:
+            read.append(Document(source, path, kind, language, None,
+                                 translation))
+    return read
 
 
 def shown(text):
@@ -270,27 +346,27 @@ PARTS = {"markdown": markdown_parts, "mdoc": mdoc_parts, "text": text_parts,
          "plain": lambda doc, programs: iter(())}
 
 
+# The one reader of a program's answers file, which says how it is written.
+ANSWERS = os.path.abspath(os.path.join(os.path.dirname(__file__), os.pardir,
+                                       "runs", "answers"))
+
+
 def sample_answers(source, program):
-    """The runs of the program's answers file, each a list of answers:
-    one run a line, "path: answers", the answers separated by blanks; a
-    line that begins with "#" says what the file is."""
-    path = os.path.join(program, "answers")
+    """The runs of the program's answers file, in the source folder, each a
+    list of answers, as runs/answers reads them."""
     try:
-        with open(os.path.join(source, path), encoding="utf-8") as f:
-            lines = f.read().split("\n")
-    except (OSError, UnicodeError) as e:
-        raise SystemExit(f"{path}: {e}")
-    runs = []
-    for i, line in enumerate(lines):
-        if line.startswith("#") or not line.strip():
-            continue
-        what, colon, answers = line.partition(":")
-        if not colon or not what.strip():
-            raise SystemExit(f"{path}:{i + 1}: no path before a colon")
-        runs.append(answers.split())
-    if not runs:
-        raise SystemExit(f"{path}: no run")
-    return runs
+        read = subprocess.run([ANSWERS, os.path.join(program, "answers")],
+                              cwd=source, capture_output=True)
+    except OSError as e:
+        raise SystemExit(f"{ANSWERS}: {e}")
+    if read.returncode != 0:
+        said = read.stderr.decode("utf-8", "replace").strip()
+        raise SystemExit(said or f"{ANSWERS} failed with status "
+                         f"{read.returncode}")
+    # The reader prints ASCII alone: each run's line number, then its
+    # answers.
+    return [line.split(" ")[1:]
+            for line in read.stdout.decode("ascii").splitlines()]
 
 
 class Programs:
@@ -418,12 +494,12 @@ def first_word(text, programs):
     return None
 
 
-def dialogue(source, run):
-    """The stale places of the documents' dialogue, how many places were
-    checked, and the programs whose sessions the documents show."""
+def dialogue(docs, run):
+    """The stale places of the dialogue that the documents docs show, how
+    many places were checked, and the programs whose sessions they show."""
     programs = list(run.paths)
     stale, sessions = [], set()
-    parts = [(doc, part) for doc in documents(source, programs)
+    parts = [(doc, part) for doc in docs
              for part in PARTS[doc.kind](doc, programs)]
 
     # The first words of the dialogue's texts, each with the first text
@@ -524,11 +600,11 @@ def see_also(doc):
     return named
 
 
-def listing(source, programs):
-    """The stale places of what the documents count and list of the
+def listing(docs, programs):
+    """The stale places of what the documents docs count and list of the
     programs, and how many places were checked."""
     stale, checked = [], 0
-    for doc in documents(source, programs):
+    for doc in docs:
         found = []  # (index, what is wrong), index -1 for the whole
         text = "\n".join(doc.lines)
         for program in programs:
@@ -558,29 +634,39 @@ def listing(source, programs):
     return stale, checked
 
 
-def main(argv):
-    global TRANSLATED
+def main(argv, rows=DOCUMENTS):
+    """Checks the documents that rows name, as the command line argv
+    says."""
+    translated = None
     if argv[1:2] == ["--translated"] and len(argv) >= 3:
-        TRANSLATED = argv[2]
+        translated = argv[2]
         argv = argv[:1] + argv[3:]
     if len(argv) >= 5 and argv[1] == "dialogue":
-        rest = argv[4:]
+        source, crlf, rest = argv[2], argv[3] == "1", argv[4:]
         launcher = []
         if "--" in rest:
             launcher = rest[rest.index("--") + 1:]
             rest = rest[:rest.index("--")]
-        paths = dict(arg.split("=", 1) for arg in rest)
-        answers = {program: sample_answers(argv[2], program)
+        paths = {}
+        for named in rest:
+            name, equals, path = named.partition("=")
+            if not (name and equals and path):
+                sys.exit(f"documents.py: {named} is no NAME=PATH")
+            paths[name] = path
+        answers = {program: sample_answers(source, program)
                    for program in paths}
         stale, checked, sessions = dialogue(
-            argv[2], Programs(paths, launcher, argv[3] == "1", answers))
+            read_documents(source, rows, list(paths), translated),
+            Programs(paths, launcher, crlf, answers))
         # A session that the documents no longer show where this reads
         # them would leave its program's dialogue unchecked.
         stale += [f"no document shows a session of {program}"
                   for program in paths if program not in sessions]
         what = "sessions, results and quotes of the dialogue"
     elif len(argv) >= 4 and argv[1] == "programs":
-        stale, checked = listing(argv[2], argv[3:])
+        source, programs = argv[2], argv[3:]
+        stale, checked = listing(
+            read_documents(source, rows, programs, translated), programs)
         what = "counts and lists of the programs"
     else:
         sys.exit(USAGE)

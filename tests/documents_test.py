@@ -20,9 +20,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import documents  # noqa: E402, the check, from its own folder
 
-if len(sys.argv) != 2:
-    sys.exit("usage: documents_test.py FOLDER")
-FOLDER = sys.argv[1]
+# Where the documents and programs are written: the command line's, read
+# at the entry below.
+FOLDER = None
 
 # What every program that stands for a built one does: it writes each
 # prompt and reads its answer from a line of its own, then writes its
@@ -124,10 +124,15 @@ def run_programs(folder, crlf, programs=STAND_INS, end="\n"):
 
 
 # The dialogue's cases run on the programs twice: ending their lines with
-# LF, read as such, and with CR LF, as on Windows.
-RUNS = {"LF": run_programs(os.path.join(FOLDER, "programs-lf"), False),
-        "CR LF": run_programs(os.path.join(FOLDER, "programs-crlf"), True,
-                              end="\r\n")}
+# LF, read as such, and with CR LF, as on Windows; written once FOLDER is
+# known.
+RUNS = {}
+
+
+def setUpModule():
+    RUNS["LF"] = run_programs(os.path.join(FOLDER, "programs-lf"), False)
+    RUNS["CR LF"] = run_programs(os.path.join(FOLDER, "programs-crlf"), True,
+                                 end="\r\n")
 
 # Each case of an answers file: what it shows, the file, and its runs or
 # the line that stops the check.
@@ -363,6 +368,74 @@ ocupa um byte, como o de
 """, []),
 ]
 
+# Each case of a document that po4a wrote: what it shows, the way it is
+# written, its translations, po/pt.po, the document, which the check reads
+# in --translated's folder, and the stale places that the dialogue's check
+# must name, whole: each where its translation is, at the line of
+# po/pt.po that holds it, or, where none does, in the document, whose
+# folder {translated} stands for.
+TRANSLATED_PLACES = [
+    ("a macro's arguments, and a line of a message of several lines",
+     "mdoc", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: It
+#, no-wrap
+msgid "14 to below 17 Ta Good"
+msgstr "de 14 a menos de 17 Ta Boa"
+
+#. type: Plain text
+msgid ""
+"The refusal\\n"
+".Dq Invalid!\\n"
+msgstr ""
+"A recusa\\n"
+".Dq Nota inv\\\\('alida!\\n"
+""", r""".Bl -column "de 14 a menos de 17" -offset indent
+.It de 14 a menos de 17 Ta Boa
+.El
+A recusa
+.Dq Nota inv\('alida!
+""", ['po/pt.po:8: "Boa" is not a result that grade-class writes',
+      'po/pt.po:16: "Nota inv\u00e1lida!" is not what any program writes, '
+      'though it begins with "Nota" as "Nota inv\u00e1lida." does, which '
+      'grade-class writes']),
+    ("a paragraph that po4a filled to its width", "text", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: Plain text
+msgid "Asks for the grade; it ends with \\"cannot read.\\""
+msgstr "Pede a nota; termina com \\"n\u00e3o foi poss\u00edvel ler.\\""
+""", """\
+Pede a nota; termina com
+"n\u00e3o foi poss\u00edvel ler."
+""", ['po/pt.po:7: "n\u00e3o foi poss\u00edvel ler." is not what any program '
+      'writes, though it begins with "n\u00e3o" as "marital-status: '
+      'n\u00e3o foi poss\u00edvel ler a resposta" does, which marital-status '
+      'writes']),
+    ("a line that no translation gives, though a message's English does",
+     "mdoc", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: Plain text
+msgid ""
+"The refusal\\n"
+".Dq Nota errada\\n"
+msgstr ""
+""", """\
+The refusal
+.Dq Nota errada
+""", ['{translated}/grade-class.1:2: "Nota errada" is not what any program '
+      'writes, though it begins with "Nota" as "Nota inv\u00e1lida." does, '
+      'which grade-class writes']),
+]
+
 # The same for what the documents count and list of the programs: the
 # document is named {program}.1 for an mdoc one, and each other manual
 # is one that names every other program.
@@ -435,28 +508,43 @@ def manual(program, language):
         f".Xr {other} 1\n" for other in others)
 
 
-def write(folder, kind, text, language="en"):
-    """The case's document in a folder of its own: its DOCUMENTS row."""
-    os.makedirs(folder, exist_ok=True)
+def write(folder, kind, text, language="en", translation=None):
+    """The case's document in a folder of its own, read as a row of
+    DOCUMENTS that names it, and the name of the file that holds text.
+    With a translation, the text of po/<language>.po, the document is one
+    that po4a wrote, in the folder's translated/, read as --translated's,
+    and named by its path."""
+    translated = os.path.join(folder, "translated") if translation else None
+    into = translated or folder
+    os.makedirs(into, exist_ok=True)
+    if translation:
+        os.makedirs(os.path.join(folder, "po"), exist_ok=True)
+        with open(os.path.join(folder, "po", f"{language}.po"), "w",
+                  encoding="utf-8") as f:
+            f.write(translation)
     if kind != "mdoc":
-        with open(os.path.join(folder, "document"), "w",
+        with open(os.path.join(into, "document"), "w",
                   encoding="utf-8") as f:
             f.write(text)
-        return "document", "document"
-    for program in NAMES:
-        with open(os.path.join(folder, f"{program}.1"), "w",
-                  encoding="utf-8") as f:
-            f.write(text if program == "grade-class" else
-                    manual(program, language))
-    return "{program}.1", "grade-class.1"
+        path, name = "document", "document"
+    else:
+        for program in NAMES:
+            with open(os.path.join(into, f"{program}.1"), "w",
+                      encoding="utf-8") as f:
+                f.write(text if program == "grade-class" else
+                        manual(program, language))
+        path, name = "{program}.1", "grade-class.1"
+    if translated:
+        path, name = "{translated}/" + path, os.path.join(translated, name)
+    return documents.read_documents(folder, [(path, kind, language)], NAMES,
+                                    translated), name
 
 
 class Documents(unittest.TestCase):
     def check(self, folder, what, kind, language, text, expected, check):
-        folder = os.path.join(FOLDER, folder)
-        path, name = write(folder, kind, text, language)
-        documents.DOCUMENTS = [(path, kind, language)]
-        stale = check(folder)[0]
+        docs, name = write(os.path.join(FOLDER, folder), kind, text,
+                           language)
+        stale = check(docs)[0]
         self.assertEqual(stale, [
             f"{name}:{place}" if place[0].isdigit() else f"{name}: {place}"
             for place in expected], what)
@@ -467,7 +555,18 @@ class Documents(unittest.TestCase):
                 with self.subTest(what, ends=ends):
                     self.check(f"dialogue-{n}", what, kind, "en", text,
                                expected,
-                               lambda folder: documents.dialogue(folder, run))
+                               lambda docs: documents.dialogue(docs, run))
+
+    def test_translated_places(self):
+        for n, (what, kind, po, text, expected) in enumerate(
+                TRANSLATED_PLACES):
+            with self.subTest(what):
+                folder = os.path.join(FOLDER, f"translated-{n}")
+                docs, _ = write(folder, kind, text, "pt", po)
+                stale = documents.dialogue(docs, RUNS["LF"])[0]
+                self.assertEqual(stale, [place.format(
+                    translated=os.path.join(folder, "translated"))
+                    for place in expected])
 
     def test_answers(self):
         for n, (what, text, expected) in enumerate(ANSWERS_FILES):
@@ -495,22 +594,20 @@ say("Bom\\n")
 """, "good: 15\n")}
         run = run_programs(os.path.join(FOLDER, "rewritten"), False,
                            rewritten)
-        folder = os.path.join(FOLDER, "rewritten-document")
-        path, _ = write(folder, "markdown", "")
-        documents.DOCUMENTS = [(path, "markdown", "en")]
+        docs, _ = write(os.path.join(FOLDER, "rewritten-document"),
+                        "markdown", "")
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, run)
+            documents.dialogue(docs, run)
         self.assertEqual(str(raised.exception), 'grade-class wrote "Insira a '
                          'nota: ", then "Insira uma nota: Bom\\x0a" on more '
                          'answers')
 
     def test_a_line_end_without_cr(self):
         run = run_programs(os.path.join(FOLDER, "lf-read-as-crlf"), True)
-        folder = os.path.join(FOLDER, "lf-read-as-crlf-document")
-        path, _ = write(folder, "markdown", DIALOGUE[0][2])
-        documents.DOCUMENTS = [(path, "markdown", "en")]
+        docs, _ = write(os.path.join(FOLDER, "lf-read-as-crlf-document"),
+                        "markdown", DIALOGUE[0][2])
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, run)
+            documents.dialogue(docs, run)
         self.assertEqual(str(raised.exception), "marital-status on the "
                          "answers [] ends a line without CR")
 
@@ -518,33 +615,51 @@ say("Bom\\n")
         for n, case in enumerate(PROGRAM_LISTS):
             with self.subTest(case[0]):
                 self.check(f"programs-{n}", *case,
-                           lambda folder: documents.listing(folder, NAMES))
+                           lambda docs: documents.listing(docs, NAMES))
 
     def test_a_program_whose_session_no_document_shows(self):
         folder = os.path.join(FOLDER, "one-session")
-        path, _ = write(folder, "markdown", DIALOGUE[0][2])
-        documents.DOCUMENTS = [(path, "markdown", "en")]
+        write(folder, "markdown", DIALOGUE[0][2])
         paths = write_programs(folder, STAND_INS, "\n")
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed):
             status = documents.main(["documents.py", "dialogue", folder, "0"]
                                     + [f"{p}={paths[p]}" for p in NAMES]
-                                    + ["--"] + LAUNCHER)
+                                    + ["--"] + LAUNCHER,
+                                    [("document", "markdown", "en")])
         self.assertEqual((status, printed.getvalue()), (1, """\
 no document shows a session of marital-status
 no document shows a session of salary-update
 1 sessions, results and quotes of the dialogue checked, 2 stale
 """))
 
-    def test_escape_unknown(self):
-        folder = os.path.join(FOLDER, "escape")
-        path, _ = write(folder, "mdoc", ".Dq \\(xa\n")
-        documents.DOCUMENTS = [(path, "mdoc", "en")]
+    def test_a_program_without_its_path(self):
+        folder = os.path.join(FOLDER, "no-path")
+        paths = write_programs(folder, STAND_INS, "\n")
         with self.assertRaises(SystemExit) as raised:
-            documents.dialogue(folder, RUNS["LF"])
+            documents.main(["documents.py", "dialogue", folder, "0",
+                            f"grade-class={paths['grade-class']}",
+                            "salary-update"], [])
+        self.assertEqual(str(raised.exception),
+                         "documents.py: salary-update is no NAME=PATH")
+
+    def test_translation_escape_unknown(self):
+        with self.assertRaises(SystemExit) as raised:
+            write(os.path.join(FOLDER, "translation-escape"), "mdoc", "", "pt",
+                  'msgid "Bell"\nmsgstr "Campainha\\a"\n')
+        self.assertEqual(str(raised.exception), "po/pt.po:2: the escape \\a "
+                         "is not one that documents.py knows")
+
+    def test_escape_unknown(self):
+        docs, _ = write(os.path.join(FOLDER, "escape"), "mdoc", ".Dq \\(xa\n")
+        with self.assertRaises(SystemExit) as raised:
+            documents.dialogue(docs, RUNS["LF"])
         self.assertEqual(str(raised.exception), "grade-class.1:1: the escape "
                          "\\(xa is not one that documents.py knows")
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: documents_test.py FOLDER")
+    FOLDER = sys.argv[1]
     unittest.main(argv=sys.argv[:1])

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -45,11 +44,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A program that stops reading early must not kill the test with SIGPIPE;
-// one that meets its limit on the size of a file is to ignore SIGXFSZ,
-// which it inherits from the test.
+// A program that stops reading early must not kill the test with SIGPIPE.
 const bool ignoring_sigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-const bool ignoring_sigxfsz = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 [[noreturn]] void fail(int error, const char* what)
 {
@@ -70,8 +66,8 @@ struct Files {
 	const char* output = nullptr;	// or closed when that is null
 	bool full_output = false;	// standard output a full pipe that
 					// does not block
-	rlim_t output_limit = 0;	// the most the program may write
-					// to a file, when not 0
+	bool sigpipe_ignored = false;	// SIGPIPE left ignored, as the
+					// test has it
 };
 
 pid_t spawn(const std::vector<std::string>& runner, const std::string& path,
@@ -109,29 +105,16 @@ pid_t spawn(const std::vector<std::string>& runner, const std::string& path,
 		posix_spawn_file_actions_addclose(&actions, 1);
 	posix_spawn_file_actions_adddup2(&actions, fds[2][1], 2);
 
-	// The test ignores SIGPIPE and SIGXFSZ; the program gets the
-	// default a shell would give it, but for SIGXFSZ under a limit,
-	// which a write beyond the limit would otherwise die of.
+	// The test ignores SIGPIPE; the program gets the default that a
+	// shell would give it, unless it is to keep it ignored.
 	posix_spawnattr_t attributes;
 	posix_spawnattr_init(&attributes);
 	sigset_t defaults;
 	sigemptyset(&defaults);
-	sigaddset(&defaults, SIGPIPE);
-	if (files.output_limit == 0)
-		sigaddset(&defaults, SIGXFSZ);
+	if (!files.sigpipe_ignored)
+		sigaddset(&defaults, SIGPIPE);
 	posix_spawnattr_setsigdefault(&attributes, &defaults);
 	posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-	// posix_spawn sets no limit of its own: the program takes the test's,
-	// lowered for the spawn alone, in which nothing else of the test runs.
-	rlimit own{};
-	if (files.output_limit != 0) {
-		if (getrlimit(RLIMIT_FSIZE, &own) != 0)
-			fail(errno, "getrlimit");
-		rlimit lowered = own;
-		lowered.rlim_cur = std::min(files.output_limit, own.rlim_max);
-		if (setrlimit(RLIMIT_FSIZE, &lowered) != 0)
-			fail(errno, "setrlimit");
-	}
 
 	std::vector<std::string> words = runner;
 	words.push_back(path);
@@ -143,8 +126,6 @@ pid_t spawn(const std::vector<std::string>& runner, const std::string& path,
 	pid_t pid = -1;
 	int error = posix_spawnp(&pid, argv[0], &actions, &attributes,
 	    argv.data(), environ);
-	if (files.output_limit != 0 && setrlimit(RLIMIT_FSIZE, &own) != 0)
-		fail(errno, "setrlimit");
 	posix_spawn_file_actions_destroy(&actions);
 	posix_spawnattr_destroy(&attributes);
 	close(fds[0][0]);
@@ -299,27 +280,6 @@ Outcome run_from(const char* file, const std::string& path)
 	return run_with(target::launcher, path, {}, default_limit, {file});
 }
 
-Outcome run_with_output_limit(const std::string& path,
-    std::string_view input, std::size_t limit)
-{
-	// In the build folder, like everything else the tests write.
-	std::string name = scratch_folder() + "/limited-output-XXXXXX";
-	int fd = mkstemp(name.data());
-	if (fd < 0)
-		fail(errno, "mkstemp");
-	close(fd);
-	Files files;
-	files.redirect_output = true;
-	files.output = name.c_str();
-	files.output_limit = limit;
-	Outcome outcome = run_with(target::launcher, path, input,
-	    default_limit, files);
-	std::ifstream written(name, std::ios::binary);
-	outcome.out.assign(std::istreambuf_iterator<char>(written), {});
-	unlink(name.c_str());
-	return outcome;
-}
-
 namespace {
 
 // The number of read in the program's system call table: a 32-bit x86
@@ -385,9 +345,11 @@ bool run_with_full_output(const std::string& path, std::string_view input,
 	return true;
 }
 
-Dialogue::Dialogue(const std::string& path)
+Dialogue::Dialogue(const std::string& path, Sigpipe sigpipe)
 {
-	pid_ = spawn(target::launcher, path, in_, out_, err_);
+	Files files;
+	files.sigpipe_ignored = sigpipe == Sigpipe::ignored;
+	pid_ = spawn(target::launcher, path, in_, out_, err_, files);
 }
 
 Dialogue::~Dialogue()
@@ -426,6 +388,11 @@ void Dialogue::type(std::string_view answer)
 	pump(in_, answer, false, out_, err_, outcome_,
 	    Clock::now() + default_limit,
 	    [&] { return answer.empty(); });
+}
+
+void Dialogue::close_output()
+{
+	close_fd(out_);
 }
 
 Outcome Dialogue::finish(std::chrono::milliseconds limit)

@@ -35,13 +35,6 @@ Outcome run_into(const char* file, const std::string& path,
 // The same with standard input read from the file named.
 Outcome run_from(const char* file, const std::string& path);
 
-// The same with standard output a file that the program may make no
-// longer than limit bytes (RLIMIT_FSIZE), SIGXFSZ ignored, so that a
-// write beyond it fails as on a full disk; outcome.out is what the file
-// holds at the end.
-Outcome run_with_output_limit(const std::string& path,
-    std::string_view input, std::size_t limit);
-
 // The same with standard output a non-blocking pipe that is full when the
 // program starts, so that its first write fails with EAGAIN. Once the
 // program waits in read for its answer, the pipe is emptied and the input
@@ -54,7 +47,14 @@ bool run_with_full_output(const std::string& path, std::string_view input,
 // the prompt has come through the pipe.
 class Dialogue {
 public:
-	explicit Dialogue(const std::string& path);
+	// What a write to standard output does once nobody reads it: it
+	// kills the program with SIGPIPE, as where a shell starts it; or,
+	// where a parent that ignores SIGPIPE leaves it ignored, it fails
+	// with EPIPE.
+	enum class Sigpipe { kills, ignored };
+
+	explicit Dialogue(const std::string& path,
+	    Sigpipe sigpipe = Sigpipe::kills);
 	Dialogue(const Dialogue&) = delete;
 	Dialogue& operator=(const Dialogue&) = delete;
 	~Dialogue();
@@ -67,6 +67,9 @@ public:
 	// the whole limit: it is still waiting for its answer.
 	bool waiting(std::chrono::milliseconds limit);
 	void type(std::string_view answer);
+	// Stops reading standard output, as a reader that goes away: the
+	// program's next write to it meets a pipe with no reader.
+	void close_output();
 	// Closes standard input and collects the rest of the run.
 	Outcome finish(std::chrono::milliseconds limit = default_limit);
 

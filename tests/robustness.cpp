@@ -65,6 +65,19 @@ std::string fault(const Program& p, const Outcome& r)
 	return "exit status " + std::to_string(r.status);
 }
 
+// The lines of an input, each with its line end.
+std::vector<std::string> typed_lines(const std::string& input)
+{
+	std::vector<std::string> lines;
+	for (std::size_t start = 0; start < input.size();) {
+		std::size_t end = input.find('\n', start);
+		end = end == std::string::npos ? input.size() : end + 1;
+		lines.push_back(input.substr(start, end - start));
+		start = end;
+	}
+	return lines;
+}
+
 std::string escaped(const std::string& bytes)
 {
 	return testing::PrintToString(bytes.substr(0, 200)) +
@@ -168,20 +181,25 @@ TEST_P(EveryProgram, FailsWhenItsOutputCannotBeWritten)
 }
 
 // A result that cannot be written after prompts that could is a failure
-// too: standard output is a file that may grow no longer than the
-// prompts, as a disk that fills up once they are written.
+// too: standard output is a pipe whose reader goes away once every prompt
+// has come through, before the last answer is typed. SIGPIPE is ignored,
+// so that the result's write fails with EPIPE instead of killing it.
 TEST_P(EveryProgram, FailsWhenItsResultCannotBeWritten)
 {
 	const Program& p = GetParam();
-	const std::string path = program::path(p.command);
-	const std::string prompts = prompts_until(p, p.prompts.size());
-	// A run that waits for its answer keeps running what a launcher
-	// starts beside the program, wine's server, which the run under the
-	// limit would otherwise start with the limit, under which it fails.
-	program::Dialogue waiting(path);
-	ASSERT_TRUE(waiting.await(p.prompts[0]));
-	auto r = program::run_with_output_limit(path, p.typical, prompts.size());
-	EXPECT_EQ(r.out, prompts);
+	const std::vector<std::string> answers = typed_lines(p.typical);
+	ASSERT_EQ(answers.size(), p.prompts.size())
+	    << "the typical input answers each prompt on a line";
+	program::Dialogue d(program::path(p.command),
+	    program::Dialogue::Sigpipe::ignored);
+	for (std::size_t i = 0; i < answers.size(); i++) {
+		ASSERT_TRUE(d.await(p.prompts[i])) << "prompt " << i + 1;
+		if (i + 1 == answers.size())
+			d.close_output();
+		d.type(answers[i]);
+	}
+	auto r = d.finish();
+	EXPECT_EQ(r.out, prompts_until(p, p.prompts.size()));
 	EXPECT_EQ(r.err, message(p, "escrever a sa\xED" "da"));
 	EXPECT_EQ(r.signal, 0);
 	EXPECT_EQ(r.status, 1);

@@ -13,7 +13,9 @@ import subprocess
 import sys
 import unittest
 
-FOLDER = sys.argv[1]
+# Where the source folders are written: the command line's, read at the
+# entry below.
+FOLDER = None
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                      "signing_key_sentences.py")
 
@@ -108,4 +110,7 @@ class SigningKeySentences(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: signing_key_sentences_test.py FOLDER")
+    FOLDER = sys.argv[1]
     unittest.main(argv=sys.argv[:1])

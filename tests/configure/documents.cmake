@@ -16,13 +16,14 @@ endforeach()
 add_test(NAME documents COMMAND ${DOCUMENTS_PYTHON} ${documents}
   --translated ${TRANSLATIONS_DIR} dialogue
   ${PROJECT_SOURCE_DIR} ${crlf} ${named} -- ${PROGRAMS_LAUNCHER})
+set_tests_properties(documents PROPERTIES ${test_properties}
+  ENVIRONMENT "${wine_environment}")
 # The check itself, on small documents that each hold one fault or none,
-# read with small programs of its own.
+# read with small programs of its own, which run as they are wherever the
+# built ones run.
 add_test(NAME documents-check COMMAND ${DOCUMENTS_PYTHON}
   ${PROJECT_SOURCE_DIR}/tests/documents_test.py
   ${CMAKE_CURRENT_BINARY_DIR}/documents)
-set_tests_properties(documents documents-check PROPERTIES ${test_properties}
-  ENVIRONMENT "${wine_environment}")
 add_test(NAME program-names COMMAND ${DOCUMENTS_PYTHON} ${documents}
   --translated ${TRANSLATIONS_DIR} programs ${PROJECT_SOURCE_DIR} ${PROGRAMS})
 # What the documents say only until the maintainers' signing key exists,
