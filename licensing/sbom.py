@@ -16,6 +16,7 @@ import typing
 import urllib.parse
 import uuid
 import zipfile
+import zlib
 
 from debian import arfile, copyright as debian_copyright, deb822, debfile
 
@@ -101,10 +102,13 @@ def contents(path):
         if path.endswith(".deb"):
             with debfile.DebFile(path) as deb:
                 return files_of(deb.data.tgz())
-        with tarfile.open(path) as archive:
+        # Opened by the compression that its name says: tarfile's guess
+        # at it fails a corrupt archive in a line for each that it tried.
+        with tarfile.open(path, "r:gz" if path.endswith(".gz") else "r:") \
+                as archive:
             return files_of(archive)
-    except (OSError, tarfile.TarError, zipfile.BadZipFile, arfile.ArError,
-            debfile.DebError) as error:
+    except (OSError, EOFError, zlib.error, tarfile.TarError,
+            zipfile.BadZipFile, arfile.ArError, debfile.DebError) as error:
         raise Failure(f"{path}: {error}")
 
 

@@ -25,6 +25,7 @@ import re
 import sys
 import tarfile
 import zipfile
+import zlib
 
 import jsonschema
 import license_expression
@@ -65,10 +66,13 @@ def held(path):
         if path.endswith(".deb"):
             with debfile.DebFile(path) as deb:
                 return regular(deb.data.tgz())
-        with tarfile.open(path) as archive:
+        # Opened by the compression that its name says: tarfile's guess
+        # at it fails a corrupt archive in a line for each that it tried.
+        with tarfile.open(path, "r:gz" if path.endswith(".gz") else "r:") \
+                as archive:
             return regular(archive)
-    except (OSError, tarfile.TarError, zipfile.BadZipFile, arfile.ArError,
-            debfile.DebError) as error:
+    except (OSError, EOFError, zlib.error, tarfile.TarError,
+            zipfile.BadZipFile, arfile.ArError, debfile.DebError) as error:
         raise Unreadable(f"{path}: {error}") from None
 
 
@@ -167,7 +171,11 @@ class Check:
                 continue
             if not element.get("filesAnalyzed"):
                 self.fault("files", f"{name}'s files are not analysed")
-            files = held(os.path.join(self.dist, name))
+            try:
+                files = held(os.path.join(self.dist, name))
+            except Unreadable as error:
+                self.fault("files", f"{error}")
+                continue
             contained = {f.get("fileName"): f for f in
                          self.related(element["SPDXID"], "CONTAINS")}
             if sorted(contained) != sorted("./" + n for n in files):
@@ -312,7 +320,7 @@ def main(argv):
         return 2
     try:
         faults = check(*argv[:4], argv[4:])
-    except (OSError, ValueError, Unreadable) as error:
+    except (OSError, ValueError) as error:
         faults = [str(error)]
     for fault in faults:
         print(f"sbom-check: {fault}", file=sys.stderr)

@@ -79,8 +79,10 @@ GCC_MINGW_ID = ("SPDXRef-Package-deb-gcc-mingw-w64-i686-win32-amd64-12.2.0-"
 
 
 def tarball(path, files, top=""):
+    """A tar archive of files, compressed as its name says."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with tarfile.open(path, "w") as archive:
+    compression = {".gz": "gz", ".xz": "xz"}[os.path.splitext(path)[1]]
+    with tarfile.open(path, "w:" + compression) as archive:
         for name, data in files.items():
             info = tarfile.TarInfo(top + name)
             info.size = len(data)

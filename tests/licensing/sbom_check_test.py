@@ -306,17 +306,34 @@ class SbomCheck(unittest.TestCase):
             1, "", f"sbom-check: checksums: {A} has another SHA-256\n"
             f"sbom-check: checksums: the document describes no {Z}\n"))
 
-    def test_says_which_package_it_cannot_read(self):
-        options = release("sbom-check-unreadable-" + self.FORM,
-                          form=self.FORM)
-        write_sbom(options)
-        make(os.path.join(options.dist, Z), "no zip\n")
-        failed = subprocess.run([*CHECK, options.output, SCHEMA, SPDX_IDS,
-                                 SPDX_EXCEPTIONS, "prog"],
-                                capture_output=True, text=True)
-        self.assertEqual((failed.returncode, failed.stdout, failed.stderr), (
-            1, "", f"sbom-check: {options.dist}/{Z}: File is not a zip "
-            "file\n"))
+    # Each case: a package of the release that the check cannot read, what
+    # it holds instead, and why the check cannot read it.
+    UNREADABLE = [
+        ("a zip that is none", Z, lambda data: b"no zip\n",
+         "File is not a zip file"),
+        ("an archive that is no gzip", A, lambda data: b"no archive\n",
+         "not a gzip file"),
+        ("an archive cut short", A, lambda data: data[:len(data) // 2],
+         "Compressed file ended before the end-of-stream marker was "
+         "reached"),
+    ]
+
+    def test_says_which_package_it_cannot_read_beside_the_other_faults(self):
+        for case, name, change, why in self.UNREADABLE:
+            with self.subTest(case):
+                options = release("sbom-check-unreadable-" + self.FORM,
+                                  form=self.FORM)
+                write_sbom(options)
+                path = os.path.join(options.dist, name)
+                with open(path, "rb") as f:
+                    make(path, change(f.read()))
+                failed = subprocess.run([*CHECK, options.output, SCHEMA,
+                                         SPDX_IDS, SPDX_EXCEPTIONS, "prog"],
+                                        capture_output=True, text=True)
+                self.assertEqual(
+                    (failed.returncode, failed.stdout, failed.stderr),
+                    (1, "", f"sbom-check: checksums: {name} has another "
+                     f"SHA-256\nsbom-check: files: {path}: {why}\n"))
 
     def test_prints_its_usage_given_no_program(self):
         run = subprocess.run([*CHECK, self.options.output, SCHEMA, SPDX_IDS,

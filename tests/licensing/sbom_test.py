@@ -233,8 +233,20 @@ class Sbom(unittest.TestCase):
             options.c_library.append(os.path.basename(
                 make(os.path.join(options.dist, "glibc_2.36.zip"), "")))
 
+        def archive_as(data):
+            def change(options):
+                path = os.path.join(options.dist, "fix-1.0-linux-x86_64.tar.gz")
+                with open(path, "rb") as f:
+                    make(path, data(f.read()))
+            return change
+
         # Each case: what breaks the release, and what the writer says.
         cases = [
+            ("an archive that is no gzip", archive_as(lambda d: b"none\n"),
+             "{dist}/fix-1.0-linux-x86_64.tar.gz: not a gzip file"),
+            ("an archive cut short", archive_as(lambda d: d[:len(d) // 2]),
+             "{dist}/fix-1.0-linux-x86_64.tar.gz: Compressed file ended "
+             "before the end-of-stream marker was reached"),
             ("a record for a file that dist/ does not hold",
              record_of_no_file, "{dist} holds no fix-1.0-gone.tar.gz"),
             ("a file of glibc's source that dist/ does not hold",
