@@ -49,6 +49,12 @@ class Relinking:
     scripts: typing.Mapping[str, typing.List[str]]
 
 
+def notices_folder(docdir, package):
+    """Where an archive holds the notices of a package, from its top, as
+    its README names it."""
+    return f"{docdir}/third-party/{package}"
+
+
 def notice_files(package, rows, table):
     """What must go with the code of a package that rows carry: its
     copyright file, the full text of each GNU licence that their licences
@@ -166,7 +172,7 @@ def relinking_values(rows, docdir, relinking):
             f"({package} once \"dpkg --add-architecture {architecture}\" "
             "and \"apt-get update\" have run)", 72)
     return {"C_LIBRARY_VERSION": glibc[0].version,
-            "C_LIBRARY_NOTICES": f"{docdir}/third-party/{glibc[0].package}",
+            "C_LIBRARY_NOTICES": notices_folder(docdir, glibc[0].package),
             "C_LIBRARY_FILES": "  " + " ".join(files) + "\n",
             "C_LIBRARY_SCRIPTS": notes,
             "RELINK_PACKAGES": needs, "RELINK_PRESET": relinking.preset,
@@ -182,9 +188,9 @@ def write_linux_notices(output, rows, table, template, package, relinking):
     for library in carried(rows):
         for path in notice_files(library.package, rows, table):
             with open(path, "rb") as f:
-                write(os.path.join(output, package.docdir, "third-party",
-                                   library.package, os.path.basename(path)),
-                      f.read())
+                write(os.path.join(output, notices_folder(
+                    package.docdir, library.package), os.path.basename(path)),
+                    f.read())
     write(os.path.join(output, "README.txt"), fill(template, values))
 
 
