@@ -4,7 +4,8 @@
   python3 -m licensing notices LINK --kind linux|windows --template FILE
       --top FOLDER --docdir DIR --source-tarball NAME --source-folder NAME
       --relink-preset PRESET --relink-folder FOLDER --relink-packages LIST
-      (linux) | --license FILE [--publisher NAME]
+      [--relink-architecture ARCH]... (linux) | --license FILE
+      [--publisher NAME]
       [--translation TEMPLATE=NAME]... (windows)
   python3 -m licensing sbom --output FILE --dist FOLDER --licences TABLE
       --name NAME --version VERSION --date SECONDS
@@ -117,6 +118,9 @@ def arguments(argv):
     for name in ("--relink-preset", "--relink-folder", "--relink-packages",
                  "--license", "--publisher"):
         notices_command.add_argument(name, default="")
+    notices_command.add_argument("--relink-architecture", action="append",
+                                 default=[], dest="relink_architectures",
+                                 metavar="ARCH")
     notices_command.add_argument("--translation", action="append",
                                  default=[], type=translation,
                                  metavar="TEMPLATE=NAME")
@@ -181,7 +185,7 @@ def main(argv):
         notices.write_linux_notices(
             a.output, rows, licences, a.template, package, notices.Relinking(
                 a.relink_preset, a.relink_folder, a.relink_packages,
-                os_release.debian_release(),
+                tuple(a.relink_architectures), os_release.debian_release(),
                 {row.input: links.named_by_script(row.input)
                  for row in rows if row.use == "script"}))
     else:

@@ -40,11 +40,14 @@ class Package:
 class Relinking:
     """What an archive's README says of linking its programs again: the
     preset that builds them, the folder that they land in, the Debian
-    packages that it takes, the Debian to do it on, and the paths that
-    each linker script that the links read names, {script: [paths]}."""
+    packages that it takes and the architectures that dpkg must add for
+    them (runs/foreign-architectures), the Debian to do it on, and the
+    paths that each linker script that the links read names, {script:
+    [paths]}."""
     preset: str
     folder: str
     packages: str
+    architectures: typing.Tuple[str, ...]
     debian_release: str
     scripts: typing.Mapping[str, typing.List[str]]
 
@@ -166,11 +169,15 @@ def relinking_values(rows, docdir, relinking):
                               f"\"$GLIBC/{name}\"\n")
                 notes += "\n"
     needs = f"  {relinking.packages}"
-    for package in re.findall(r"\S+:\S+", relinking.packages):
-        architecture = package.split(":")[1]
+    for architecture in relinking.architectures:
+        named = [p for p in relinking.packages.split()
+                 if p.endswith(":" + architecture)]
+        if not named:
+            raise Failure(f"no package of {relinking.packages} is of the "
+                          f"architecture {architecture}")
         needs += "\n\n" + textwrap.fill(
-            f"({package} once \"dpkg --add-architecture {architecture}\" "
-            "and \"apt-get update\" have run)", 72)
+            f"({' and '.join(named)} once \"dpkg --add-architecture "
+            f"{architecture}\" and \"apt-get update\" have run)", 72)
     return {"C_LIBRARY_VERSION": glibc[0].version,
             "C_LIBRARY_NOTICES": notices_folder(docdir, glibc[0].package),
             "C_LIBRARY_FILES": "  " + " ".join(files) + "\n",

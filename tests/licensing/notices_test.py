@@ -20,7 +20,7 @@ PACKAGE = notices.Package(top="fix-1.0", docdir="share/doc/fix",
 RELINKING = notices.Relinking(
     preset="archive", folder="build/archive",
     packages="cmake g++-aarch64-linux-gnu libc6-dev:arm64",
-    debian_release="14", scripts={})
+    architectures=("arm64",), debian_release="14", scripts={})
 LICENCE_TEXT = "Terms\n"
 
 
@@ -153,6 +153,16 @@ the folder, make it name the folder's:
                                      PACKAGE.docdir, relinking)
         self.assertEqual(str(raised.exception),
                          "the programs carry no one C library, glibc")
+
+    def test_relinking_refuses_an_architecture_that_no_package_is_of(self):
+        rows, _ = record_rows(fresh("relinking-architectures"))
+        relinking = dataclasses.replace(RELINKING,
+                                        architectures=("arm64", "armhf"))
+        with self.assertRaises(Failure) as raised:
+            notices.relinking_values(rows, PACKAGE.docdir, relinking)
+        self.assertEqual(str(raised.exception), "no package of cmake "
+                         "g++-aarch64-linux-gnu libc6-dev:arm64 is of the "
+                         "architecture armhf")
 
     def test_for_linux_are_a_folder_a_package_and_the_readme(self):
         folder = fresh("linux-notices")
