@@ -5,17 +5,18 @@ checksum, every file of each package that holds programs, the
 relationships that each program must have, and every licence expression
 by a parser of SPDX's grammar and lists.
 
-usage: sbom_check.py SBOM SCHEMA LICENSE-IDS EXCEPTION-IDS PROGRAM...
+usage: sbom_check.py SBOM SCHEMA PROGRAM...
 
-LICENSE-IDS and EXCEPTION-IDS are the SPDX lists of licence and exception
-identifiers as JSON arrays, such as Debian's node-spdx-license-ids and
-node-spdx-exceptions have them; PROGRAM, each program that the release
-ships. Each fault is a line on standard error, and the status 1.
+PROGRAM is each program that the release ships. Each fault is a line on
+standard error, and the status 1.
 
 It imports nothing of the account that writes the SBOM, and reads the
 release again itself, so that a fault of the writer's is not the check's
-too; of the writer's files it reads licensing/undescribed alone, the
-names of the files of dist/ that the SBOM does not describe.
+too; of the account's files it reads two data files alone:
+licensing/undescribed, the names of the files of dist/ that the SBOM
+does not describe, and licensing/spdx-lists, the paths of SPDX's lists
+of licence and exception identifiers, JSON arrays as Debian's packages
+of them hold them.
 """
 
 import hashlib
@@ -32,8 +33,12 @@ import license_expression
 from debian import arfile, debfile
 
 SOURCE = r"[a-z0-9.+-]+_[^_]+\.tar\.xz"
-UNDESCRIBED = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                           os.pardir, "licensing", "undescribed")
+LICENSING = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                         os.pardir, "licensing")
+UNDESCRIBED = os.path.join(LICENSING, "undescribed")
+SPDX_LISTS = os.path.join(LICENSING, "spdx-lists")
+# What each row of SPDX_LISTS lists, in its first word.
+KINDS = ("licences", "exceptions")
 
 
 class Unreadable(Exception):
@@ -49,6 +54,27 @@ def undescribed():
     with open(UNDESCRIBED, encoding="utf-8") as f:
         return {line.strip() for line in f
                 if line.strip() and not line.startswith("#")}
+
+
+def spdx_lists(path=SPDX_LISTS):
+    """{what it lists: the path of its list}, as a row of the file of
+    SPDX's lists gives them: what it lists, the Debian package that holds
+    the list, and the list's path, the rest of the row."""
+    lists = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f.read().splitlines(), 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            words = line.rstrip().split(None, 2)
+            if len(words) != 3 or words[0] not in KINDS or \
+                    words[0] in lists:
+                raise ValueError(f"{path}:{number}: no row of SPDX's "
+                                 f"lists: {line}")
+            lists[words[0]] = words[2]
+    for kind in KINDS:
+        if kind not in lists:
+            raise ValueError(f"{path} names no list of {kind}")
+    return lists
 
 
 def held(path):
@@ -296,16 +322,19 @@ class Check:
              expressions)
 
 
-def check(path, schema, licences, exceptions, programs):
-    """The faults of the SBOM at path, a line each."""
+def check(path, schema, programs, lists=SPDX_LISTS):
+    """The faults of the SBOM at path, a line each, by SPDX's lists that
+    the file lists names."""
     def load(name):
         with open(name, encoding="utf-8") as f:
             return json.load(f)
     sbom = load(path)
     if not isinstance(sbom, dict):
         return [f"form: {path} holds no JSON object"]
-    checker = Check(sbom, path, load(schema), load(licences),
-                    load(exceptions), programs)
+    ids = {kind: load(list_path) for kind, list_path in
+           spdx_lists(lists).items()}
+    checker = Check(sbom, path, load(schema), ids["licences"],
+                    ids["exceptions"], programs)
     for rule in Check.RULES:
         rule(checker)
         # The other rules read the SBOM as SPDX's form has it.
@@ -315,11 +344,11 @@ def check(path, schema, licences, exceptions, programs):
 
 
 def main(argv):
-    if len(argv) < 5:
+    if len(argv) < 3:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     try:
-        faults = check(*argv[:4], argv[4:])
+        faults = check(argv[0], argv[1], argv[2:])
     except (OSError, ValueError) as error:
         faults = [str(error)]
     for fault in faults:

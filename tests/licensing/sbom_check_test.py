@@ -15,7 +15,7 @@ from fixture_release import (ARCHIVE, C_LIBRARY, GCC_MINGW_ID, GLIBC_SOURCE,
                              ZIP, ZIP_PROG, element, load, release,
                              write_sbom)
 from fixtures import SOURCE, fresh, make
-from licensing import expressions, sbom
+from licensing import Failure, expressions, sbom
 import sbom_check
 
 SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
@@ -291,8 +291,7 @@ class SbomCheck(unittest.TestCase):
     def test_fails_with_a_line_for_each_fault_as_the_release_runs_it(self):
         options = release("sbom-check-status-" + self.FORM, form=self.FORM)
         write_sbom(options)
-        command = [*CHECK, options.output, SCHEMA, SPDX_IDS, SPDX_EXCEPTIONS,
-                   "prog", "other"]
+        command = [*CHECK, options.output, SCHEMA, "prog", "other"]
         passed = subprocess.run(command, capture_output=True, text=True)
         self.assertEqual((passed.returncode, passed.stdout, passed.stderr),
                          (0, f"sbom-check: {options.output} holds for every "
@@ -328,20 +327,18 @@ class SbomCheck(unittest.TestCase):
                 with open(path, "rb") as f:
                     make(path, change(f.read()))
                 failed = subprocess.run([*CHECK, options.output, SCHEMA,
-                                         SPDX_IDS, SPDX_EXCEPTIONS, "prog"],
-                                        capture_output=True, text=True)
+                                         "prog"], capture_output=True,
+                                        text=True)
                 self.assertEqual(
                     (failed.returncode, failed.stdout, failed.stderr),
                     (1, "", f"sbom-check: checksums: {name} has another "
                      f"SHA-256\nsbom-check: files: {path}: {why}\n"))
 
     def test_prints_its_usage_given_no_program(self):
-        run = subprocess.run([*CHECK, self.options.output, SCHEMA, SPDX_IDS,
-                              SPDX_EXCEPTIONS], capture_output=True,
-                             text=True)
+        run = subprocess.run([*CHECK, self.options.output, SCHEMA],
+                             capture_output=True, text=True)
         self.assertEqual((run.returncode, run.stdout, run.stderr), (
-            2, "", "usage: sbom_check.py SBOM SCHEMA LICENSE-IDS "
-            "EXCEPTION-IDS PROGRAM...\n"))
+            2, "", "usage: sbom_check.py SBOM SCHEMA PROGRAM...\n"))
 
     def test_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)
@@ -351,11 +348,51 @@ class SbomCheck(unittest.TestCase):
             with self.subTest(case):
                 path = make(os.path.join(fresh("broken-form"), "s.json"),
                             json.dumps(document))
-                faults = sbom_check.check(path, SCHEMA, SPDX_IDS,
-                                          SPDX_EXCEPTIONS, ["prog", "other"])
+                faults = sbom_check.check(path, SCHEMA, ["prog", "other"])
                 self.assertTrue(faults)
                 self.assertEqual([f for f in faults
                                   if not f.startswith("form: ")], [])
+
+
+class SpdxLists(unittest.TestCase):
+    # Each case: a file of SPDX's lists, which the check must read as the
+    # account does, the path of a list given as the rest of its row.
+    CASES = [
+        ("the release's own", None),
+        ("a path that holds blanks", f"licences node-spdx-license-ids "
+         f"{SPDX_IDS}\nexceptions  node-spdx-exceptions  /a b/c.json \n"),
+        ("a row without its path", "# SPDX's.\nlicences a\n"),
+        ("a kind that is none", "licence a /a.json\n"),
+        ("a kind twice", "licences a /a.json\nlicences b /b.json\n"),
+        ("a kind missing", "licences a /a.json\n"),
+    ]
+
+    def test_are_read_as_the_account_reads_them(self):
+        folder = fresh("spdx-lists")
+        for case, text in self.CASES:
+            with self.subTest(case):
+                path = make(os.path.join(folder, "spdx-lists"), text) \
+                    if text else sbom_check.SPDX_LISTS
+                try:
+                    wanted = {kind: list_path for kind, (_, list_path) in
+                              expressions.spdx_lists(path).items()}
+                except Failure as failure:
+                    wanted = str(failure)
+                try:
+                    found = sbom_check.spdx_lists(path)
+                except ValueError as error:
+                    found = str(error)
+                self.assertEqual(found, wanted)
+
+    def test_stop_the_check_where_the_file_is_none_of_theirs(self):
+        options = release("sbom-check-lists")
+        write_sbom(options)
+        lists = make(os.path.join(fresh("bad-spdx-lists"), "spdx-lists"),
+                     "licences a\n")
+        with self.assertRaises(ValueError) as raised:
+            sbom_check.check(options.output, SCHEMA, ["prog"], lists)
+        self.assertEqual(str(raised.exception),
+                         f"{lists}:1: no row of SPDX's lists: licences a")
 
 
 class SbomCheckOfGlibcSource(SbomCheck):
