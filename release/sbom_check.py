@@ -5,10 +5,11 @@ checksum, every file of each package that holds programs, the
 relationships that each program must have, and every licence expression
 by a parser of SPDX's grammar and lists.
 
-usage: sbom_check.py SBOM SCHEMA PROGRAM...
+usage: sbom_check.py SBOM SCHEMA NAME VERSION PROGRAM...
 
-PROGRAM is each program that the release ships. Each fault is a line on
-standard error, and the status 1.
+NAME and VERSION are the release's, which its own files are named by,
+as its changelog gives them; PROGRAM, each program that the release
+ships. Each fault is a line on standard error, and the status 1.
 
 It imports nothing of the account that writes the SBOM, and reads the
 release again itself, so that a fault of the writer's is not the check's
@@ -32,7 +33,6 @@ import jsonschema
 import license_expression
 from debian import arfile, debfile
 
-SOURCE = r"[a-z0-9.+-]+_[^_]+\.tar\.xz"
 LICENSING = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                          os.pardir, "licensing")
 UNDESCRIBED = os.path.join(LICENSING, "undescribed")
@@ -102,9 +102,25 @@ def held(path):
         raise Unreadable(f"{path}: {error}") from None
 
 
-def holds_programs(name):
-    return name.endswith((".deb", ".tar.gz", ".zip")) and \
-        not name.startswith("glibc")
+class Release:
+    """The names that a release of the project gives its own files: its
+    source, NAME_VERSION.dsc and NAME_VERSION.tar.xz, its .debs,
+    NAME_VERSION_ARCH.deb, and its archives and zip, NAME-VERSION-....
+    Every other file of dist/ is of the C library's source."""
+
+    def __init__(self, name, version):
+        self.name, self.version = name, version
+        self.source = f"{name}_{version}.tar.xz"
+
+    def holds_programs(self, file):
+        return (file.startswith(f"{self.name}_{self.version}_") and
+                file.endswith(".deb")) or (
+            file.startswith(f"{self.name}-{self.version}-") and
+            file.endswith((".tar.gz", ".zip")))
+
+    def ours(self, file):
+        return self.holds_programs(file) or file in (
+            self.source, f"{self.name}_{self.version}.dsc")
 
 
 def program_paths(name, programs):
@@ -118,10 +134,11 @@ def program_paths(name, programs):
 
 
 class Check:
-    def __init__(self, sbom, path, schema, licences, exceptions, programs):
+    def __init__(self, sbom, path, schema, licences, exceptions, release,
+                 programs):
         self.sbom, self.schema = sbom, schema
         self.dist = os.path.dirname(os.path.abspath(path))
-        self.programs = programs
+        self.ours, self.programs = release, programs
         self.faults = []
         self.packages = sbom.get("packages", [])
         self.files = sbom.get("files", [])
@@ -191,7 +208,7 @@ class Check:
                     "packageVerificationCode" in package):
                 self.fault("files", f"{package['SPDXID']} contains files "
                            "it did not analyse")
-        for name in filter(holds_programs, self.released):
+        for name in filter(self.ours.holds_programs, self.released):
             element = self.release(name)
             if element is None:
                 continue
@@ -223,11 +240,11 @@ class Check:
                            "files'")
 
     def programs_relationships(self):
-        source = [n for n in self.released if re.fullmatch(SOURCE, n)
-                  and not n.startswith("glibc")]
-        tarball = self.release(source[0]) if len(source) == 1 else None
+        tarball = self.release(self.ours.source) \
+            if self.ours.source in self.released else None
         if tarball is None:
-            self.fault("programs", "the release has no one source tarball")
+            self.fault("programs", "the release has no one source tarball, "
+                       f"{self.ours.source}")
             return
         glibc = [p for p in self.packages if any(
             r.get("referenceLocator", "").startswith("pkg:deb/debian/glibc@")
@@ -236,7 +253,7 @@ class Check:
         if len(glibc) != 1:
             self.fault("programs", "no one element is Debian's source "
                        "package glibc")
-        for name in (n for n in self.released if n.startswith("glibc")):
+        for name in (n for n in self.released if not self.ours.ours(n)):
             element = self.release(name)
             # A file that no one element names, the checksums' rule has
             # named.
@@ -248,7 +265,7 @@ class Check:
         wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
         linked = {}
-        for name in filter(holds_programs, self.released):
+        for name in filter(self.ours.holds_programs, self.released):
             element = self.release(name)
             if element is None:
                 continue
@@ -322,9 +339,9 @@ class Check:
              expressions)
 
 
-def check(path, schema, programs, lists=SPDX_LISTS):
-    """The faults of the SBOM at path, a line each, by SPDX's lists that
-    the file lists names."""
+def check(path, schema, release, programs, lists=SPDX_LISTS):
+    """The faults of the SBOM at path of a Release, a line each, by SPDX's
+    lists that the file lists names."""
     def load(name):
         with open(name, encoding="utf-8") as f:
             return json.load(f)
@@ -334,7 +351,7 @@ def check(path, schema, programs, lists=SPDX_LISTS):
     ids = {kind: load(list_path) for kind, list_path in
            spdx_lists(lists).items()}
     checker = Check(sbom, path, load(schema), ids["licences"],
-                    ids["exceptions"], programs)
+                    ids["exceptions"], release, programs)
     for rule in Check.RULES:
         rule(checker)
         # The other rules read the SBOM as SPDX's form has it.
@@ -344,11 +361,12 @@ def check(path, schema, programs, lists=SPDX_LISTS):
 
 
 def main(argv):
-    if len(argv) < 3:
+    if len(argv) < 5:
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     try:
-        faults = check(argv[0], argv[1], argv[2:])
+        faults = check(argv[0], argv[1], Release(argv[2], argv[3]),
+                       argv[4:])
     except (OSError, ValueError) as error:
         faults = [str(error)]
     for fault in faults:

@@ -34,7 +34,7 @@ class PackagingLicenses(unittest.TestCase):
                      {"licenseId": i, "extractedText": t}
                      for i, t in self.table.texts.items()]},
                 os.path.join(os.getcwd(), "none.json"), {}, json.load(ids),
-                json.load(exceptions), [])
+                json.load(exceptions), sbom_check.Release("none", "0"), [])
         check.expressions()
         self.assertEqual(check.faults, [])
         # Every text there is one that a row or debian/copyright names.

@@ -19,6 +19,8 @@ from licensing import Failure, expressions, sbom
 import sbom_check
 
 SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
+# The fixture release, as the check names its files.
+FIX = sbom_check.Release("fix", "1.0")
 # The check, as the release runs it.
 CHECK = ["/usr/bin/python3", "-B",
          os.path.join(SOURCE, "release", "sbom_check.py")]
@@ -131,7 +133,7 @@ BROKEN = [
      ["checksums: it describes " + names(sorted(
          RELEASED[:3] + ["fix_1.0_amd64.deb", "fix_1.1.tar.xz", "{sources}"]))
       + ", the release holds " + names(RELEASED),
-      "programs: the release has no one source tarball"]),
+      "programs: the release has no one source tarball, fix_1.0.tar.xz"]),
     ("a package of the release named by a second element after it",
      lambda s: twice(s, ARCHIVE, len(s["packages"]), checksums=[
          {"algorithm": "SHA256", "checksumValue": "0" * 64}]),
@@ -269,7 +271,7 @@ class SbomCheck(unittest.TestCase):
 
         def faults(document):
             check = sbom_check.Check(document, self.options.output, schema,
-                                     *lists, ["prog", "other"])
+                                     *lists, FIX, ["prog", "other"])
             for rule in check.RULES:
                 rule(check)
             return check.faults
@@ -291,7 +293,8 @@ class SbomCheck(unittest.TestCase):
     def test_fails_with_a_line_for_each_fault_as_the_release_runs_it(self):
         options = release("sbom-check-status-" + self.FORM, form=self.FORM)
         write_sbom(options)
-        command = [*CHECK, options.output, SCHEMA, "prog", "other"]
+        command = [*CHECK, options.output, SCHEMA, "fix", "1.0", "prog",
+                   "other"]
         passed = subprocess.run(command, capture_output=True, text=True)
         self.assertEqual((passed.returncode, passed.stdout, passed.stderr),
                          (0, f"sbom-check: {options.output} holds for every "
@@ -327,18 +330,19 @@ class SbomCheck(unittest.TestCase):
                 with open(path, "rb") as f:
                     make(path, change(f.read()))
                 failed = subprocess.run([*CHECK, options.output, SCHEMA,
-                                         "prog"], capture_output=True,
-                                        text=True)
+                                         "fix", "1.0", "prog"],
+                                        capture_output=True, text=True)
                 self.assertEqual(
                     (failed.returncode, failed.stdout, failed.stderr),
                     (1, "", f"sbom-check: checksums: {name} has another "
                      f"SHA-256\nsbom-check: files: {path}: {why}\n"))
 
     def test_prints_its_usage_given_no_program(self):
-        run = subprocess.run([*CHECK, self.options.output, SCHEMA],
-                             capture_output=True, text=True)
+        run = subprocess.run([*CHECK, self.options.output, SCHEMA, "fix",
+                              "1.0"], capture_output=True, text=True)
         self.assertEqual((run.returncode, run.stdout, run.stderr), (
-            2, "", "usage: sbom_check.py SBOM SCHEMA PROGRAM...\n"))
+            2, "", "usage: sbom_check.py SBOM SCHEMA NAME VERSION "
+            "PROGRAM...\n"))
 
     def test_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)
@@ -348,10 +352,35 @@ class SbomCheck(unittest.TestCase):
             with self.subTest(case):
                 path = make(os.path.join(fresh("broken-form"), "s.json"),
                             json.dumps(document))
-                faults = sbom_check.check(path, SCHEMA, ["prog", "other"])
+                faults = sbom_check.check(path, SCHEMA, FIX, ["prog", "other"])
                 self.assertTrue(faults)
                 self.assertEqual([f for f in faults
                                   if not f.startswith("form: ")], [])
+
+
+class Release(unittest.TestCase):
+    # Each case: a file of dist/, whether it holds the fixture release's
+    # programs, and whether it is the release's own, else of the C
+    # library's source.
+    CASES = [
+        ("fix_1.0_amd64.deb", True, True),
+        ("fix-1.0-linux-x86_64.tar.gz", True, True),
+        ("fix-1.0-win32.zip", True, True),
+        ("fix_1.0.tar.xz", False, True),
+        ("fix_1.0.dsc", False, True),
+        ("glibc_2.36-1.dsc", False, False),
+        ("glibc-source_2.36-1_all.deb", False, False),
+        ("fixes_1.0_amd64.deb", False, False),
+        ("fix-tools-1.0-linux-x86_64.tar.gz", False, False),
+        ("fix_1.1_amd64.deb", False, False),
+        ("fix_1.0.orig.tar.xz", False, False),
+    ]
+
+    def test_names_the_project_s_own_files_by_its_name_and_version(self):
+        for name, programs, ours in self.CASES:
+            with self.subTest(name):
+                self.assertEqual((FIX.holds_programs(name), FIX.ours(name)),
+                                 (programs, ours))
 
 
 class SpdxLists(unittest.TestCase):
@@ -390,7 +419,7 @@ class SpdxLists(unittest.TestCase):
         lists = make(os.path.join(fresh("bad-spdx-lists"), "spdx-lists"),
                      "licences a\n")
         with self.assertRaises(ValueError) as raised:
-            sbom_check.check(options.output, SCHEMA, ["prog"], lists)
+            sbom_check.check(options.output, SCHEMA, FIX, ["prog"], lists)
         self.assertEqual(str(raised.exception),
                          f"{lists}:1: no row of SPDX's lists: licences a")
 
