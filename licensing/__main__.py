@@ -24,8 +24,9 @@ written as NAME, which names each @NAME@ that the English names.
 glibc-search reads glibc's tree in FOLDER, Debian's patches applied and
 its debian/ inside, for each notice that a part of glibc that a link
 RECORD names owes and TABLE does not give, unless a reading of FILE owes
-it nothing, and for each statement that a file is in the public domain
-that no text of TABLE quotes; glibc_search.py says how. It prints what
+it nothing, for each such part made from a grammar of the tree that no
+row of TABLE names, and for each statement that a file is in the public
+domain that no text of TABLE quotes; glibc_search.py says how. It prints what
 it read, or a line on standard error for each finding, and status 1.
 
 Its callers run it with Debian's own Python, whose python3-* modules it

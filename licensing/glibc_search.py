@@ -28,6 +28,11 @@ more. Any other is given when its words are those of a text that goes
 with the part: the package's copyright file or a row's notice. A
 statement that a file is in the public domain asks nothing of a
 program: the table's texts quote each, for the source.
+
+A member made from a grammar of the tree, a .y or .l file that Bison or
+flex turns into C under terms of its own, is owed more than the
+package's licence gives unless a row of the table names it as it is,
+archive(member), with its generator's licence.
 """
 
 import collections
@@ -47,6 +52,9 @@ from licensing.table import covers, paragraphs
 # files themselves hold.
 SKIPPED = {".pc", ".git", "debian/patches"}
 SOURCE_SUFFIXES = (".c", ".S", ".s")
+# Sources that a generator turns into the C that the build compiles,
+# under terms of the generator's own: Bison's and flex's.
+GRAMMARS = (".y", ".l")
 # The header that the build has the compiler read before every source.
 IMPLICIT = "include/libc-symbols.h"
 # Linux's sysdeps folders, from the outermost.
@@ -268,7 +276,7 @@ class Build:
         found = self.first(
             [[f"{d}/{stem}{s}" for d in folders for s in SOURCE_SUFFIXES]
              for folders in (self.specific, [GENERIC], self.subdirs)] +
-            [[f"{d}/{stem}.y" for d in self.subdirs]])
+            [[f"{d}/{stem}{g}" for d in self.subdirs for g in GRAMMARS]])
         if found:
             return found
         for folder in self.specific + [GENERIC]:
@@ -490,6 +498,26 @@ def unquoted(table, tree):
     return found, count
 
 
+def generated(table, tree, taken):
+    """The members taken that are made from a grammar of the tree, whose
+    generator's terms the package's own row cannot give, and that no row
+    of the table names: [(part, programs, grammars)]."""
+    grammars = collections.defaultdict(list)
+    for path in sorted(tree.files):
+        stem, extension = os.path.splitext(os.path.basename(path))
+        if extension in GRAMMARS:
+            grammars[stem].append(path)
+    found = collections.defaultdict(set)
+    for (package, _, path, member), programs in taken.items():
+        archive = os.path.basename(path)
+        made_from = grammars.get(os.path.splitext(member or "")[0])
+        if member and made_from and not table.names(package, archive,
+                                                    member):
+            found[f"{archive}({member})", tuple(made_from)] |= programs
+    return [(part, sorted(programs), made_from)
+            for (part, made_from), programs in sorted(found.items())]
+
+
 def search(table, readings, tree, record_rows):
     """The search of the tree for the parts of glibc that the rows of
     link records name, by the licence table and the readings: a line for
@@ -507,6 +535,12 @@ def search(table, readings, tree, record_rows):
     lines += [f"{file}:{line}: \"{said}\", a statement that the file is "
               f"in the public domain that no text of {table.path} quotes "
               "with the file's name" for file, line, said in statements]
+    lines += [f"{part}, which {', '.join(programs[:-1])}"
+              f"{' and ' * (len(programs) > 1)}{programs[-1]} "
+              f"carr{'ies' if len(programs) == 1 else 'y'}, is made from "
+              f"{' or '.join(made_from)}: {table.path} names no row for "
+              f"{part} with its generator's licence"
+              for part, programs, made_from in generated(table, tree, taken)]
     lines += [f"{readings.path}:{reading.line}: the row for {reading.file} "
               "covers no part that the programs take and that reads its "
               "notice" for reading in readings.unused()]

@@ -280,6 +280,26 @@ class GlibcSearch(unittest.TestCase):
          dict(parts=PARTS + [("member", "/x/libc.a", ("gone.o",))]),
          (1, "", "licensing: @/glibc holds no source of libc.a(gone.o), of "
           "libc6-dev:amd64\n")),
+        ("a member made from a grammar that no row names", dict(
+            tree=dict(TREE, **{"misc/gram.y": GNU_HEADER}),
+            parts=PARTS + [("member", "/x/libc.a", ("gram.o",))],
+            others=[("member", "/x/libc.a", ("gram.o",))]),
+         (1, "", "licensing: libc.a(gram.o), which other and prog carry, is "
+          "made from misc/gram.y: @/licenses names no row for libc.a(gram.o) "
+          "with its generator's licence\n")),
+        ("a member made from a flex grammar that no row names", dict(
+            tree=dict(TREE, **{"misc/scan.l": GNU_HEADER}),
+            parts=PARTS + [("member", "/x/libc.a", ("scan.o",))]),
+         (1, "", "licensing: libc.a(scan.o), which prog carries, is made "
+          "from misc/scan.l: @/licenses names no row for libc.a(scan.o) with "
+          "its generator's licence\n")),
+        ("a member made from a grammar that a row names", dict(
+            tree=dict(TREE, **{"misc/gram.y": GNU_HEADER}),
+            licences=TABLE + "\nPackage: libc6-dev\nTakes: libc.a(gram.o)\n"
+            "License: GPL-3.0-or-later WITH Bison-exception-2.2\n",
+            parts=PARTS + [("member", "/x/libc.a", ("gram.o",))]),
+         (0, ALL_SHIPPED.replace("4 parts", "5 parts").replace(
+             "11 files", "12 files"), "")),
         ("a reading without its file", dict(readings=READINGS + READ.replace(
             "File: sysdeps/x86/paths.h\n", "")),
          (1, "", "licensing: @/readings:3: the row has no File\n")),

@@ -10,8 +10,7 @@ from fixture_release import (ARCHIVE, C_LIBRARY, DEB_RECORD, GCC_MINGW_ID,
                              GLIBC_SOURCE, LIBC, LIBGCC_ID, MINGW_ID, PROG,
                              SOURCE_TARBALL, ZIP, ZIP_PROG, element, load,
                              release, write_sbom)
-from fixtures import (BISON, GLIBC, INPUTS, LGPL, LIBGCC, RUNTIME, SOURCE,
-                      TABLE, make)
+from fixtures import BISON, GLIBC, LGPL, LIBGCC, RUNTIME, SOURCE, make
 from licensing import Failure, sbom
 
 
@@ -197,29 +196,6 @@ class Sbom(unittest.TestCase):
         with self.assertRaises(Failure) as refused:
             write_sbom(options)
         return str(refused.exception)
-
-    def test_stops_on_a_member_made_from_a_grammar_that_no_row_names(self):
-        table_without = TABLE.replace("Takes: libc.a(gram.o)",
-                                      "Takes: libc.a(gram*.o)")
-        cases = [("gram.o, from the tree", table_without, INPUTS,
-                  "libc.a(gram.o), which prog carries, is made from "
-                  "intl/gram.y"),
-                 ("extra.o, from a patch", TABLE, dict(INPUTS, other=[
-                     ("/x/libc.a", "member", ("extra.o",))]),
-                  "libc.a(extra.o), which other carries, is made from "
-                  "posix/extra.y"),
-                 ("scan.o, from a flex grammar", TABLE, dict(INPUTS, other=[
-                     ("/x/libc.a", "member", ("a.o", "scan.o"))]),
-                  "libc.a(scan.o), which other carries, is made from "
-                  "intl/scan.l")]
-        for case, licences, inputs, message in cases:
-            with self.subTest(case):
-                options = release("generated", licences, inputs,
-                                  form=self.FORM)
-                member = message.split(",")[0]
-                self.assertEqual(self.refusal(options), f"{message}: "
-                                 f"{options.licences} names no row for "
-                                 f"{member} with its generator's licence")
 
     def test_stops_on_a_release_that_it_cannot_describe(self):
         def record_of_no_file(options):
