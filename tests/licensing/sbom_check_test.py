@@ -347,15 +347,30 @@ class SbomCheck(unittest.TestCase):
     def test_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)
         del find(broken, ARCHIVE)["SPDXID"]
-        for case, document in (("an element without its SPDXID", broken),
-                               ("no JSON object", [])):
+        top = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-"
+        # The archive's element, which no relationship of it names then.
+        related = [
+            ("SPDXRef-DOCUMENT", "DESCRIBES", ARCHIVE),
+            ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14", "BUILD_TOOL_OF",
+             ARCHIVE)] + [
+            (ARCHIVE, "CONTAINS", top + name) for name in (
+                "README.txt", "bin-other", "bin-prog",
+                "share-doc-fix-third-party-libc6-dev-copyright",
+                "share-man-man1-prog.1.gz")] + [
+            (ARCHIVE, "GENERATED_FROM", SOURCE_TARBALL)]
+        folder = fresh("broken-form")
+        for case, document, faults in [
+                ("an element without its SPDXID", broken,
+                 ["form: packages/9: 'SPDXID' is a required property"] + [
+                     f"form: {a} {kind} {b} names no element {ARCHIVE}"
+                     for a, kind, b in related]),
+                ("no JSON object", [],
+                 [f"form: {folder}/s.json holds no JSON object"])]:
             with self.subTest(case):
-                path = make(os.path.join(fresh("broken-form"), "s.json"),
+                path = make(os.path.join(folder, "s.json"),
                             json.dumps(document))
-                faults = sbom_check.check(path, SCHEMA, FIX, ["prog", "other"])
-                self.assertTrue(faults)
-                self.assertEqual([f for f in faults
-                                  if not f.startswith("form: ")], [])
+                self.assertEqual(sbom_check.check(path, SCHEMA, FIX,
+                                                  ["prog", "other"]), faults)
 
 
 class Release(unittest.TestCase):
