@@ -17,8 +17,11 @@ on, as the build's search path finds them: include/, the sysdeps
 folders of the processor and of Linux with those that their Implies
 files name, the top of the tree, libio/, then the folders whose Makefile
 names the part. Where the order is configure's choice all are read, so
-that a part is searched in more files than it is made of, never fewer.
-Linux's headers, which the tree does not hold, are not searched.
+that a part is searched in more files than it is made of. An #include of
+a macro reads each header that a definition of it in the files read
+gives, through the macros that it names; but one that the build defines
+on the compiler's command line or in a header that it generates is not
+read, and neither are Linux's headers, which the tree does not hold.
 
 A comment is a notice when it grants a licence or claims a copyright.
 One that grants a GNU licence, whoever holds it, is given when the
@@ -65,6 +68,12 @@ SHOWN = 5
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include(_next)?[ \t]*([<"])([^>"]+)[>"]',
                      re.M)
+# An #include of a macro, and a macro defined as a header or as another
+# macro, which such an #include reads.
+MACRO_INCLUDE = re.compile(r"^[ \t]*#[ \t]*include(_next)?[ \t]+([A-Za-z_]\w*)",
+                           re.M)
+DEFINE = re.compile(r'^[ \t]*#[ \t]*define[ \t]+(\w+)[ \t]+([<"][^>"\n]+[>"]|'
+                    r'[A-Za-z_]\w*)[ \t]*(?:/\*.*)?$', re.M)
 C_COMMENT = re.compile(r"/\*.*?\*/|(?:^[ \t]*//.*(?:\n|$))+", re.S | re.M)
 HASH_COMMENT = re.compile(r"(?:^[ \t]*#.*(?:\n|$))+", re.M)
 # What begins and ends a line of a comment, or of a text that quotes one.
@@ -140,7 +149,7 @@ def summary(said):
 
 class Tree:
     """glibc's tree in a folder: its files and folders, by their paths in
-    it, and the text and notices of each file, read once."""
+    it, and the text, notices and directives of each file, read once."""
 
     def __init__(self, folder):
         if not os.path.isdir(os.path.join(folder, "csu")) or \
@@ -157,7 +166,7 @@ class Tree:
             # glibc-source's tarball, a path that it does not.
             self.files.update(at + n for n in names
                               if not os.path.islink(os.path.join(top, n)))
-        self.texts, self.found = {}, {}
+        self.texts, self.found, self.parsed = {}, {}, {}
 
     def text(self, path):
         """A file's text; "" for a file that is not text."""
@@ -167,6 +176,17 @@ class Tree:
             self.texts[path] = "" if b"\0" in data else data.decode(
                 "utf-8", "replace")
         return self.texts[path]
+
+    def directives(self, path):
+        """A file's #include of a header, its #include of a macro, and its
+        #define of a macro as a header or another macro, each as the
+        expression that finds it finds it."""
+        if path not in self.parsed:
+            text = self.text(path)
+            self.parsed[path] = (INCLUDE.findall(text),
+                                 MACRO_INCLUDE.findall(text),
+                                 DEFINE.findall(text))
+        return self.parsed[path]
 
     def notices(self, path):
         if path not in self.found:
@@ -338,18 +358,51 @@ class Build:
             read_by = dict.fromkeys(sources)
             if sources and IMPLICIT in self.tree.files:
                 read_by.setdefault(IMPLICIT, sources[0])
+            # Each #include of a macro, and each macro's definitions.
+            by_macro, defines = [], collections.defaultdict(set)
+
+            def read(path, next_of, quoted, name):
+                for found in self.included(path, next_of, quoted, name,
+                                           compiled):
+                    if found not in read_by:
+                        read_by[found] = path
+                        todo.append(found)
+
             todo = list(read_by)
             while todo:
-                path = todo.pop(0)
-                for next_of, mark, name in INCLUDE.findall(
-                        self.tree.text(path)):
-                    for found in self.included(path, bool(next_of),
-                                               mark == '"', name, compiled):
-                        if found not in read_by:
-                            read_by[found] = path
-                            todo.append(found)
+                while todo:
+                    path = todo.pop(0)
+                    includes, macros, defined = self.tree.directives(path)
+                    for next_of, mark, name in includes:
+                        read(path, bool(next_of), mark == '"', name)
+                    by_macro += [(path, bool(next_of), macro)
+                                 for next_of, macro in macros]
+                    for macro, value in defined:
+                        defines[macro].add(value)
+                # A macro's header, read once every file that may define
+                # it is.
+                for path, next_of, macro in by_macro:
+                    for value in expanded(macro, defines):
+                        read(path, next_of, value[0] == '"', value[1:-1])
             self.closures[stem] = sources, read_by
         return self.closures[stem]
+
+
+def expanded(macro, defines):
+    """The headers, <name> or "name", that the definitions of a macro
+    give it, through the macros that they name in turn."""
+    found, seen, todo = [], set(), [macro]
+    while todo:
+        name = todo.pop(0)
+        if name in seen:
+            continue
+        seen.add(name)
+        for value in sorted(defines.get(name, ())):
+            if value[0] in "<\"":
+                found.append(value)
+            else:
+                todo.append(value)
+    return found
 
 
 def included_by(closure, path):

@@ -152,6 +152,13 @@ class GlibcSearch(unittest.TestCase):
                 "include/paths.h": GNU_HEADER + "#ifndef _ISOMAC\n"
                                    "# include_next <paths.h>\n#endif\n"})),
          (1, "", FOUND)),
+        ("that notice, read through a macro that a header defines by another",
+         dict(licences=NO_PATHS_ROW, tree=dict(TREE, **{
+             "csu/check_fds.c": GNU_HEADER + '#include "fds.h"\n'
+                                "#include PATHS_HEADER\n",
+             "csu/fds.h": "#define PATHS_HEADER DEFAULT_PATHS\n"
+                          "#define DEFAULT_PATHS <paths.h> /* Linux's. */\n"})),
+         (1, "", FOUND)),
         ("that notice, summed up from its claim after its first words", dict(
             licences=NO_PATHS_ROW, tree=dict(TREE, **{
                 "sysdeps/x86/paths.h": BSD_HEADER.replace(
