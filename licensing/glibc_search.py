@@ -2,7 +2,7 @@
 and does not give: each notice in the sources of what the programs take
 of glibc that no row of the licence table that covers the part ships
 with it, and each statement in glibc's tree that a file is in the public
-domain that no text of the table quotes with the file's name. A release
+domain that no text of the table quotes under the file's name. A release
 runs it on the tree that it carries, and the records of its archives.
 
 The tree is glibc's as the release carries it, Debian's patches applied
@@ -86,6 +86,8 @@ CLAIM = re.compile(r"\bCopyright\s*(?:\(c\)|©|[0-9])|©", re.I)
 PUBLIC_DOMAIN = re.compile(r"\b(?:in|into|to) the public domain\b|"
                            r"^(?:Totally )?public domain\.?$|"
                            r"\bLicense: Public Domain\b", re.I)
+# How a heading of a text that quotes files ends: the lines quoted.
+HEADING = re.compile(r"\blines? [0-9]+(?: (?:and|to) [0-9]+)?:$")
 # The exceptions that GNU notices add, which SPDX names.
 GNU_EXCEPTIONS = (
     ("GCC Runtime Library Exception", "GCC-exception-3.1"),
@@ -529,24 +531,42 @@ def unshipped(table, readings, tree, taken):
     return findings, read_files
 
 
+def quotes(text):
+    """The quotes of a text of the table that quotes files: [(heading,
+    the words of its quote)]. A heading is a paragraph that names files
+    and their lines and ends with a colon, "misc/tsearch.c, lines 18 to
+    26:"; its quote, all up to the next heading."""
+    found = []
+    for paragraph in re.split(r"\n[ \t]*\n", text):
+        joined = " ".join(paragraph.split())
+        if HEADING.search(joined):
+            found.append((joined, []))
+        elif found:
+            found[-1][1].append(paragraph)
+    return [(heading, words("\n".join(quote))) for heading, quote in found]
+
+
 def unquoted(table, tree):
     """The statements of the tree that a file is in the public domain
-    that no text of the table quotes with the file's name: [(file, line,
+    that no text of the table quotes under a heading that names the file,
+    in a quote that the file holds as it stands: [(file, line,
     statement)], and how many statements there are."""
-    texts = [(text, words(text)) for text in table.texts.values()]
+    quoted = [found for text in table.texts.values()
+              for found in quotes(text)]
     found, count = [], 0
     for path in sorted(tree.files):
         text = tree.text(path)
         if not re.search(r"public\s+domain", text, re.I):
             continue
+        named = re.compile(rf"(?<![\w/.-]){re.escape(path)}(?![\w/-])")
+        held = words(text)
         for number, line in enumerate(text.splitlines(), 1):
             said = words(line)
             if not PUBLIC_DOMAIN.search(said):
                 continue
             count += 1
-            named = re.compile(rf"(?<![\w/.-]){re.escape(path)}(?![\w/-])")
-            if not any(said in quoted and named.search(quoting)
-                       for quoting, quoted in texts):
+            if not any(said in quote and quote in held and
+                       named.search(heading) for heading, quote in quoted):
                 found.append((path, number, said))
     return found, count
 
@@ -587,7 +607,8 @@ def search(table, readings, tree, record_rows):
                      f"{more}, as {min(where)[1]}")
     lines += [f"{file}:{line}: \"{said}\", a statement that the file is "
               f"in the public domain that no text of {table.path} quotes "
-              "with the file's name" for file, line, said in statements]
+              "under a heading that names the file, as the file holds it"
+              for file, line, said in statements]
     lines += [f"{part}, which {', '.join(programs[:-1])}"
               f"{' and ' * (len(programs) > 1)}{programs[-1]} "
               f"carr{'ies' if len(programs) == 1 else 'y'}, is made from "

@@ -126,6 +126,10 @@ FOUND = ("licensing: sysdeps/x86/paths.h:1: \"Copyright (c) 1989, 1993 The "
          "csu/check_fds.c > include/paths.h > sysdeps/x86/paths.h\n")
 UNUSED = ("licensing: @/readings:3: the row for sysdeps/x86/paths.h covers "
           "no part that the programs take and that reads its notice\n")
+UNQUOTED = ("licensing: misc/tsearch.c:8: \"Totally public domain.\", a "
+            "statement that the file is in the public domain that no text of "
+            "@/licenses quotes under a heading that names the file, as the "
+            "file holds it\n")
 READ = """\
 # paths.h: what check_fds.c takes of it.
 File: sysdeps/x86/paths.h
@@ -271,18 +275,31 @@ class GlibcSearch(unittest.TestCase):
             "misc/other.c": "/* Placed in the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Placed in the public "
           "domain.\", a statement that the file is in the public domain "
-          "that no text of @/licenses quotes with the file's name\n")),
+          "that no text of @/licenses quotes under a heading that names the "
+          "file, as the file holds it\n")),
         ("a file dedicated to the public domain, which no text quotes",
          dict(tree=dict(TREE, **{
              "misc/other.c": "/* Dedicated to the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Dedicated to the public "
           "domain.\", a statement that the file is in the public domain "
-          "that no text of @/licenses quotes with the file's name\n")),
+          "that no text of @/licenses quotes under a heading that names the "
+          "file, as the file holds it\n")),
         ("a statement quoted without its file's name",
          dict(public_domain=PUBLIC_DOMAIN.replace("misc/", "")),
          (1, "", "licensing: misc/tsearch.c:8: \"Totally public domain.\", "
           "a statement that the file is in the public domain that no text "
-          "of @/licenses quotes with the file's name\n")),
+          "of @/licenses quotes under a heading that names the file, as the "
+          "file holds it\n")),
+        ("a statement quoted with a second line that the file lacks",
+         dict(public_domain=PUBLIC_DOMAIN.replace(
+             "line 8:", "lines 8 and 9:").replace(
+             "domain.  */", "domain.\n   Or so it says.  */")),
+         (1, "", UNQUOTED)),
+        ("a statement quoted under another file's heading",
+         dict(public_domain="misc/tsearch.c, line 1:\n\n"
+              + GNU_HEADER.split("\n")[0] + "\n\n"
+              + PUBLIC_DOMAIN.replace("tsearch.c", "other.c")),
+         (1, "", UNQUOTED)),
         ("a part whose source the tree lacks",
          dict(parts=PARTS + [("member", "/x/libc.a", ("gone.o",))]),
          (1, "", "licensing: @/glibc holds no source of libc.a(gone.o), of "
