@@ -50,6 +50,8 @@ from licensing.files import read
 from licensing.links import CARRIED
 from licensing.table import covers, paragraphs
 
+# Debian's source package whose tree the release carries.
+CARRIED_SOURCE = "glibc"
 # What the tree holds beside glibc's own files: quilt's copies of the
 # files that Debian's patches change, and the patches, whose changes the
 # files themselves hold.
@@ -479,7 +481,7 @@ def parts(record_rows):
     {programs}}."""
     found = collections.defaultdict(set)
     for row in record_rows:
-        if row.source != "glibc" or row.use not in CARRIED:
+        if row.source != CARRIED_SOURCE or row.use not in CARRIED:
             continue
         for member in row.members if row.use == "member" else [None]:
             found[row.package, row.architecture, row.input,

@@ -108,7 +108,8 @@ class Failures(unittest.TestCase):
         cases = [
             ([], "the following arguments are required: command"),
             (["frob"], "argument command: invalid choice: 'frob' (choose "
-             "from 'record', 'notices', 'sbom', 'glibc-search')"),
+             "from 'record', 'notices', 'sbom', 'glibc-search', "
+             "'read-by-hand')"),
             (notices + ["--kind", "windows"], "notices --kind windows needs "
              "--license"),
             (notices + ["--kind", "linux"], "notices --kind linux needs "
@@ -137,6 +138,10 @@ class Failures(unittest.TestCase):
              "--c-library names no file of the C library's source"),
             ([*sbom[:12], "soon", *sbom[13:], "--maintainer", "n <x>"],
              "sbom: argument --date: invalid int value: 'soon'"),
+            (["read-by-hand", "r"], "read-by-hand: the following arguments "
+             "are required: --list"),
+            (["read-by-hand", "--list", readings, folder + "/gone"],
+             f"{readings} has no line"),
             (["glibc-search", "--licences", licences, "--readings", readings,
               "--tree", folder, "r"],
              f"{folder} holds no tree of glibc: no csu/ or sysdeps/"),
