@@ -117,7 +117,8 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
   else()
     # How to link the programs again with a changed C library, as the
     # README says it: the preset of this archive, where the programs
-    # land, from the source folder, and the Debian packages it takes.
+    # land, from the source folder, the Debian packages it takes, and the
+    # architectures that dpkg must add for them.
     set(preset archive)
     set(relinked ${PROJECT_BINARY_DIR})
     set(relink_uses relink)
@@ -132,12 +133,20 @@ if(PORTABLE_ARCHIVE OR PROGRAMS_SYSTEM_NAME STREQUAL "Windows")
       OUTPUT_VARIABLE packages OUTPUT_STRIP_TRAILING_WHITESPACE
       COMMAND_ERROR_IS_FATAL ANY)
     string(REPLACE "\n" ";" packages "${packages}")
+    execute_process(
+      COMMAND ${PROJECT_SOURCE_DIR}/runs/foreign-architectures ${packages}
+      OUTPUT_VARIABLE architectures OUTPUT_STRIP_TRAILING_WHITESPACE
+      COMMAND_ERROR_IS_FATAL ANY)
+    string(REPLACE "\n" ";" architectures "${architectures}")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
       ${PROJECT_SOURCE_DIR}/release/packages)
     cmake_path(RELATIVE_PATH relinked BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
     list(JOIN packages " " packages)
     list(APPEND options --relink-preset ${preset} --relink-folder ${relinked}
       --relink-packages ${packages})
+    foreach(architecture IN LISTS architectures)
+      list(APPEND options --relink-architecture ${architecture})
+    endforeach()
   endif()
   # Debian's own Python, whose module debian reads the licence table;
   # -B, so that it writes no compiled module into the source folder.

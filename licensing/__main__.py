@@ -4,7 +4,8 @@
   python3 -m licensing notices LINK --kind linux|windows --template FILE
       --top FOLDER --docdir DIR --source-tarball NAME --source-folder NAME
       --relink-preset PRESET --relink-folder FOLDER --relink-packages LIST
-      (linux) | --license FILE [--publisher NAME]
+      [--relink-architecture ARCH]... (linux) | --license FILE
+      [--publisher NAME]
       [--translation TEMPLATE=NAME]... (windows)
   python3 -m licensing sbom --output FILE --dist FOLDER --licences TABLE
       --name NAME --version VERSION --date SECONDS
@@ -12,6 +13,7 @@
       --c-library VERSION FILE... [--record FILE=RECORD]...
   python3 -m licensing glibc-search --licences TABLE --readings FILE
       --tree FOLDER RECORD...
+  python3 -m licensing read-by-hand --list FILE RECORD...
 
 where LINK is --output PATH --build FOLDER --compiler PATH --licences
 TABLE PROGRAM=MAP...: the record, or the folder of the notices, whose
@@ -23,9 +25,14 @@ written as NAME, which names each @NAME@ that the English names.
 glibc-search reads glibc's tree in FOLDER, Debian's patches applied and
 its debian/ inside, for each notice that a part of glibc that a link
 RECORD names owes and TABLE does not give, unless a reading of FILE owes
-it nothing, and for each statement that a file is in the public domain
-that no text of TABLE quotes; glibc_search.py says how. It prints what
-it read, or a line on standard error for each finding, and status 1.
+it nothing, for each such part made from a grammar of the tree that no
+row of TABLE names, and for each statement that a file is in the public
+domain that no text of TABLE quotes; glibc_search.py says how.
+read-by-hand holds each part that a RECORD names of the packages whose
+source the release does not carry, GCC's and mingw-w64's, to the lines
+of FILE that say how each was read by hand; read_by_hand.py says how.
+Each prints what it read, or a line on standard error for each finding,
+and status 1.
 
 Its callers run it with Debian's own Python, whose python3-* modules it
 takes, and the source folder on PYTHONPATH: /usr/bin/python3 -B -m
@@ -53,7 +60,8 @@ for module, use, package in NEEDED:
                  f"missing: apt-get install {package}")
 
 from licensing import Failure, glibc_search, links, notices  # noqa: E402
-from licensing import os_release, record, sbom, table  # noqa: E402
+from licensing import os_release, read_by_hand, record, sbom  # noqa: E402
+from licensing import table  # noqa: E402
 
 KINDS = ("linux", "windows")
 
@@ -117,6 +125,9 @@ def arguments(argv):
     for name in ("--relink-preset", "--relink-folder", "--relink-packages",
                  "--license", "--publisher"):
         notices_command.add_argument(name, default="")
+    notices_command.add_argument("--relink-architecture", action="append",
+                                 default=[], dest="relink_architectures",
+                                 metavar="ARCH")
     notices_command.add_argument("--translation", action="append",
                                  default=[], type=translation,
                                  metavar="TEMPLATE=NAME")
@@ -134,6 +145,9 @@ def arguments(argv):
     for name in ("--licences", "--readings", "--tree"):
         search_command.add_argument(name, required=True)
     search_command.add_argument("records", nargs="+", metavar="RECORD")
+    by_hand_command = commands.add_parser("read-by-hand")
+    by_hand_command.add_argument("--list", required=True)
+    by_hand_command.add_argument("records", nargs="+", metavar="RECORD")
     a = parser.parse_args(argv)
     needs = {"linux": ("relink_preset", "relink_folder", "relink_packages"),
              "windows": ("license",)}
@@ -148,9 +162,20 @@ def arguments(argv):
 
 
 def main(argv):
-    """The command's status: 0, or 1 where the search finds what is
-    owed."""
+    """The command's status: 0, or 1 where a search finds what is owed."""
     a = arguments(argv)
+    if a.command == "read-by-hand":
+        findings, count = read_by_hand.unread(
+            a.list, read_by_hand.load(a.list),
+            [row for path in a.records for row in record.read_record(path)])
+        for line in findings:
+            print(f"licensing: {line}", file=sys.stderr)
+        if findings:
+            return 1
+        print(f"licensing: the {count} parts of packages whose source the "
+              f"release does not carry that the programs take are each "
+              f"read by hand in {a.list}")
+        return 0
     licences = table.load(a.licences)
     if a.command == "glibc-search":
         findings, searched = glibc_search.search(
@@ -181,7 +206,7 @@ def main(argv):
         notices.write_linux_notices(
             a.output, rows, licences, a.template, package, notices.Relinking(
                 a.relink_preset, a.relink_folder, a.relink_packages,
-                os_release.debian_release(),
+                tuple(a.relink_architectures), os_release.debian_release(),
                 {row.input: links.named_by_script(row.input)
                  for row in rows if row.use == "script"}))
     else:

@@ -2,7 +2,7 @@
 and does not give: each notice in the sources of what the programs take
 of glibc that no row of the licence table that covers the part ships
 with it, and each statement in glibc's tree that a file is in the public
-domain that no text of the table quotes with the file's name. A release
+domain that no text of the table quotes under the file's name. A release
 runs it on the tree that it carries, and the records of its archives.
 
 The tree is glibc's as the release carries it, Debian's patches applied
@@ -17,8 +17,11 @@ on, as the build's search path finds them: include/, the sysdeps
 folders of the processor and of Linux with those that their Implies
 files name, the top of the tree, libio/, then the folders whose Makefile
 names the part. Where the order is configure's choice all are read, so
-that a part is searched in more files than it is made of, never fewer.
-Linux's headers, which the tree does not hold, are not searched.
+that a part is searched in more files than it is made of. An #include of
+a macro reads each header that a definition of it in the files read
+gives, through the macros that it names; but one that the build defines
+on the compiler's command line or in a header that it generates is not
+read, and neither are Linux's headers, which the tree does not hold.
 
 A comment is a notice when it grants a licence or claims a copyright.
 One that grants a GNU licence, whoever holds it, is given when the
@@ -28,6 +31,11 @@ more. Any other is given when its words are those of a text that goes
 with the part: the package's copyright file or a row's notice. A
 statement that a file is in the public domain asks nothing of a
 program: the table's texts quote each, for the source.
+
+A member made from a grammar of the tree, a .y or .l file that Bison or
+flex turns into C under terms of its own, is owed more than the
+package's licence gives unless a row of the table names it as it is,
+archive(member), with its generator's licence.
 """
 
 import collections
@@ -42,11 +50,16 @@ from licensing.files import read
 from licensing.links import CARRIED
 from licensing.table import covers, paragraphs
 
+# Debian's source package whose tree the release carries.
+CARRIED_SOURCE = "glibc"
 # What the tree holds beside glibc's own files: quilt's copies of the
 # files that Debian's patches change, and the patches, whose changes the
 # files themselves hold.
 SKIPPED = {".pc", ".git", "debian/patches"}
 SOURCE_SUFFIXES = (".c", ".S", ".s")
+# Sources that a generator turns into the C that the build compiles,
+# under terms of the generator's own: Bison's and flex's.
+GRAMMARS = (".y", ".l")
 # The header that the build has the compiler read before every source.
 IMPLICIT = "include/libc-symbols.h"
 # Linux's sysdeps folders, from the outermost.
@@ -57,6 +70,12 @@ SHOWN = 5
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include(_next)?[ \t]*([<"])([^>"]+)[>"]',
                      re.M)
+# An #include of a macro, and a macro defined as a header or as another
+# macro, which such an #include reads.
+MACRO_INCLUDE = re.compile(r"^[ \t]*#[ \t]*include(_next)?[ \t]+([A-Za-z_]\w*)",
+                           re.M)
+DEFINE = re.compile(r'^[ \t]*#[ \t]*define[ \t]+(\w+)[ \t]+([<"][^>"\n]+[>"]|'
+                    r'[A-Za-z_]\w*)[ \t]*(?:/\*.*)?$', re.M)
 C_COMMENT = re.compile(r"/\*.*?\*/|(?:^[ \t]*//.*(?:\n|$))+", re.S | re.M)
 HASH_COMMENT = re.compile(r"(?:^[ \t]*#.*(?:\n|$))+", re.M)
 # What begins and ends a line of a comment, or of a text that quotes one.
@@ -69,6 +88,8 @@ CLAIM = re.compile(r"\bCopyright\s*(?:\(c\)|©|[0-9])|©", re.I)
 PUBLIC_DOMAIN = re.compile(r"\b(?:in|into|to) the public domain\b|"
                            r"^(?:Totally )?public domain\.?$|"
                            r"\bLicense: Public Domain\b", re.I)
+# How a heading of a text that quotes files ends: the lines quoted.
+HEADING = re.compile(r"\blines? [0-9]+(?: (?:and|to) [0-9]+)?:$")
 # The exceptions that GNU notices add, which SPDX names.
 GNU_EXCEPTIONS = (
     ("GCC Runtime Library Exception", "GCC-exception-3.1"),
@@ -132,7 +153,7 @@ def summary(said):
 
 class Tree:
     """glibc's tree in a folder: its files and folders, by their paths in
-    it, and the text and notices of each file, read once."""
+    it, and the text, notices and directives of each file, read once."""
 
     def __init__(self, folder):
         if not os.path.isdir(os.path.join(folder, "csu")) or \
@@ -149,7 +170,7 @@ class Tree:
             # glibc-source's tarball, a path that it does not.
             self.files.update(at + n for n in names
                               if not os.path.islink(os.path.join(top, n)))
-        self.texts, self.found = {}, {}
+        self.texts, self.found, self.parsed = {}, {}, {}
 
     def text(self, path):
         """A file's text; "" for a file that is not text."""
@@ -159,6 +180,17 @@ class Tree:
             self.texts[path] = "" if b"\0" in data else data.decode(
                 "utf-8", "replace")
         return self.texts[path]
+
+    def directives(self, path):
+        """A file's #include of a header, its #include of a macro, and its
+        #define of a macro as a header or another macro, each as the
+        expression that finds it finds it."""
+        if path not in self.parsed:
+            text = self.text(path)
+            self.parsed[path] = (INCLUDE.findall(text),
+                                 MACRO_INCLUDE.findall(text),
+                                 DEFINE.findall(text))
+        return self.parsed[path]
 
     def notices(self, path):
         if path not in self.found:
@@ -268,7 +300,7 @@ class Build:
         found = self.first(
             [[f"{d}/{stem}{s}" for d in folders for s in SOURCE_SUFFIXES]
              for folders in (self.specific, [GENERIC], self.subdirs)] +
-            [[f"{d}/{stem}.y" for d in self.subdirs]])
+            [[f"{d}/{stem}{g}" for d in self.subdirs for g in GRAMMARS]])
         if found:
             return found
         for folder in self.specific + [GENERIC]:
@@ -330,18 +362,51 @@ class Build:
             read_by = dict.fromkeys(sources)
             if sources and IMPLICIT in self.tree.files:
                 read_by.setdefault(IMPLICIT, sources[0])
+            # Each #include of a macro, and each macro's definitions.
+            by_macro, defines = [], collections.defaultdict(set)
+
+            def read(path, next_of, quoted, name):
+                for found in self.included(path, next_of, quoted, name,
+                                           compiled):
+                    if found not in read_by:
+                        read_by[found] = path
+                        todo.append(found)
+
             todo = list(read_by)
             while todo:
-                path = todo.pop(0)
-                for next_of, mark, name in INCLUDE.findall(
-                        self.tree.text(path)):
-                    for found in self.included(path, bool(next_of),
-                                               mark == '"', name, compiled):
-                        if found not in read_by:
-                            read_by[found] = path
-                            todo.append(found)
+                while todo:
+                    path = todo.pop(0)
+                    includes, macros, defined = self.tree.directives(path)
+                    for next_of, mark, name in includes:
+                        read(path, bool(next_of), mark == '"', name)
+                    by_macro += [(path, bool(next_of), macro)
+                                 for next_of, macro in macros]
+                    for macro, value in defined:
+                        defines[macro].add(value)
+                # A macro's header, read once every file that may define
+                # it is.
+                for path, next_of, macro in by_macro:
+                    for value in expanded(macro, defines):
+                        read(path, next_of, value[0] == '"', value[1:-1])
             self.closures[stem] = sources, read_by
         return self.closures[stem]
+
+
+def expanded(macro, defines):
+    """The headers, <name> or "name", that the definitions of a macro
+    give it, through the macros that they name in turn."""
+    found, seen, todo = [], set(), [macro]
+    while todo:
+        name = todo.pop(0)
+        if name in seen:
+            continue
+        seen.add(name)
+        for value in sorted(defines.get(name, ())):
+            if value[0] in "<\"":
+                found.append(value)
+            else:
+                todo.append(value)
+    return found
 
 
 def included_by(closure, path):
@@ -416,7 +481,7 @@ def parts(record_rows):
     {programs}}."""
     found = collections.defaultdict(set)
     for row in record_rows:
-        if row.source != "glibc" or row.use not in CARRIED:
+        if row.source != CARRIED_SOURCE or row.use not in CARRIED:
             continue
         for member in row.members if row.use == "member" else [None]:
             found[row.package, row.architecture, row.input,
@@ -468,26 +533,64 @@ def unshipped(table, readings, tree, taken):
     return findings, read_files
 
 
+def quotes(text):
+    """The quotes of a text of the table that quotes files: [(heading,
+    the words of its quote)]. A heading is a paragraph that names files
+    and their lines and ends with a colon, "misc/tsearch.c, lines 18 to
+    26:"; its quote, all up to the next heading."""
+    found = []
+    for paragraph in re.split(r"\n[ \t]*\n", text):
+        joined = " ".join(paragraph.split())
+        if HEADING.search(joined):
+            found.append((joined, []))
+        elif found:
+            found[-1][1].append(paragraph)
+    return [(heading, words("\n".join(quote))) for heading, quote in found]
+
+
 def unquoted(table, tree):
     """The statements of the tree that a file is in the public domain
-    that no text of the table quotes with the file's name: [(file, line,
+    that no text of the table quotes under a heading that names the file,
+    in a quote that the file holds as it stands: [(file, line,
     statement)], and how many statements there are."""
-    texts = [(text, words(text)) for text in table.texts.values()]
+    quoted = [found for text in table.texts.values()
+              for found in quotes(text)]
     found, count = [], 0
     for path in sorted(tree.files):
         text = tree.text(path)
         if not re.search(r"public\s+domain", text, re.I):
             continue
+        named = re.compile(rf"(?<![\w/.-]){re.escape(path)}(?![\w/-])")
+        held = words(text)
         for number, line in enumerate(text.splitlines(), 1):
             said = words(line)
             if not PUBLIC_DOMAIN.search(said):
                 continue
             count += 1
-            named = re.compile(rf"(?<![\w/.-]){re.escape(path)}(?![\w/-])")
-            if not any(said in quoted and named.search(quoting)
-                       for quoting, quoted in texts):
+            if not any(said in quote and quote in held and
+                       named.search(heading) for heading, quote in quoted):
                 found.append((path, number, said))
     return found, count
+
+
+def generated(table, tree, taken):
+    """The members taken that are made from a grammar of the tree, whose
+    generator's terms the package's own row cannot give, and that no row
+    of the table names: [(part, programs, grammars)]."""
+    grammars = collections.defaultdict(list)
+    for path in sorted(tree.files):
+        stem, extension = os.path.splitext(os.path.basename(path))
+        if extension in GRAMMARS:
+            grammars[stem].append(path)
+    found = collections.defaultdict(set)
+    for (package, _, path, member), programs in taken.items():
+        archive = os.path.basename(path)
+        made_from = grammars.get(os.path.splitext(member or "")[0])
+        if member and made_from and not table.names(package, archive,
+                                                    member):
+            found[f"{archive}({member})", tuple(made_from)] |= programs
+    return [(part, sorted(programs), made_from)
+            for (part, made_from), programs in sorted(found.items())]
 
 
 def search(table, readings, tree, record_rows):
@@ -506,7 +609,14 @@ def search(table, readings, tree, record_rows):
                      f"{more}, as {min(where)[1]}")
     lines += [f"{file}:{line}: \"{said}\", a statement that the file is "
               f"in the public domain that no text of {table.path} quotes "
-              "with the file's name" for file, line, said in statements]
+              "under a heading that names the file, as the file holds it"
+              for file, line, said in statements]
+    lines += [f"{part}, which {', '.join(programs[:-1])}"
+              f"{' and ' * (len(programs) > 1)}{programs[-1]} "
+              f"carr{'ies' if len(programs) == 1 else 'y'}, is made from "
+              f"{' or '.join(made_from)}: {table.path} names no row for "
+              f"{part} with its generator's licence"
+              for part, programs, made_from in generated(table, tree, taken)]
     lines += [f"{readings.path}:{reading.line}: the row for {reading.file} "
               "covers no part that the programs take and that reads its "
               "notice" for reading in readings.unused()]

@@ -40,13 +40,22 @@ class Package:
 class Relinking:
     """What an archive's README says of linking its programs again: the
     preset that builds them, the folder that they land in, the Debian
-    packages that it takes, the Debian to do it on, and the paths that
-    each linker script that the links read names, {script: [paths]}."""
+    packages that it takes and the architectures that dpkg must add for
+    them (runs/foreign-architectures), the Debian to do it on, and the
+    paths that each linker script that the links read names, {script:
+    [paths]}."""
     preset: str
     folder: str
     packages: str
+    architectures: typing.Tuple[str, ...]
     debian_release: str
     scripts: typing.Mapping[str, typing.List[str]]
+
+
+def notices_folder(docdir, package):
+    """Where an archive holds the notices of a package, from its top, as
+    its README names it."""
+    return f"{docdir}/third-party/{package}"
 
 
 def notice_files(package, rows, table):
@@ -160,13 +169,17 @@ def relinking_values(rows, docdir, relinking):
                               f"\"$GLIBC/{name}\"\n")
                 notes += "\n"
     needs = f"  {relinking.packages}"
-    for package in re.findall(r"\S+:\S+", relinking.packages):
-        architecture = package.split(":")[1]
+    for architecture in relinking.architectures:
+        named = [p for p in relinking.packages.split()
+                 if p.endswith(":" + architecture)]
+        if not named:
+            raise Failure(f"no package of {relinking.packages} is of the "
+                          f"architecture {architecture}")
         needs += "\n\n" + textwrap.fill(
-            f"({package} once \"dpkg --add-architecture {architecture}\" "
-            "and \"apt-get update\" have run)", 72)
+            f"({' and '.join(named)} once \"dpkg --add-architecture "
+            f"{architecture}\" and \"apt-get update\" have run)", 72)
     return {"C_LIBRARY_VERSION": glibc[0].version,
-            "C_LIBRARY_NOTICES": f"{docdir}/third-party/{glibc[0].package}",
+            "C_LIBRARY_NOTICES": notices_folder(docdir, glibc[0].package),
             "C_LIBRARY_FILES": "  " + " ".join(files) + "\n",
             "C_LIBRARY_SCRIPTS": notes,
             "RELINK_PACKAGES": needs, "RELINK_PRESET": relinking.preset,
@@ -182,9 +195,9 @@ def write_linux_notices(output, rows, table, template, package, relinking):
     for library in carried(rows):
         for path in notice_files(library.package, rows, table):
             with open(path, "rb") as f:
-                write(os.path.join(output, package.docdir, "third-party",
-                                   library.package, os.path.basename(path)),
-                      f.read())
+                write(os.path.join(output, notices_folder(
+                    package.docdir, library.package), os.path.basename(path)),
+                    f.read())
     write(os.path.join(output, "README.txt"), fill(template, values))
 
 

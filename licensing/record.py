@@ -96,17 +96,24 @@ def record_of(links_of_programs, build, compiler, table):
     return make_record(inputs, compiler, table, holders, described)
 
 
+# The record's first line, which names its columns.
+HEADER = "# " + "\t".join(COLUMNS)
+
+
 def write_record(path, rows):
-    write(path, "# " + "\t".join(COLUMNS) + "\n" + "".join(
+    write(path, HEADER + "\n" + "".join(
         "\t".join(cells(row)) + "\n" for row in rows))
 
 
 def read_record(path):
+    """The rows of the record at path, whose columns must be these."""
+    header, *lines = read(path).splitlines() or [""]
+    if header != HEADER:
+        raise Failure(f"{path}:1: not the columns of a record, "
+                      f"{' '.join(COLUMNS)}: {header.strip()}")
     rows = []
-    for line in read(path).splitlines():
+    for line in lines:
         found = line.split("\t")
-        if line.startswith("#"):
-            continue
         if len(found) != len(COLUMNS) or found[1] not in USES:
             raise Failure(f"{path}: no row of a record: {line.strip()}")
         values = dict(zip(COLUMNS, found))

@@ -16,6 +16,7 @@ import typing
 import urllib.parse
 import uuid
 import zipfile
+import zlib
 
 from debian import arfile, copyright as debian_copyright, deb822, debfile
 
@@ -50,9 +51,6 @@ C_LIBRARY_FORMS = {
     ".dsc": "Debian's source package glibc",
     ".orig.tar": "glibc's own release, in Debian's source package",
     ".debian.tar": "Debian's changes, in its source package"}
-# Sources of glibc's tree that a generator turns into the C it compiles,
-# under terms of the generator's own: Bison's and flex's.
-GRAMMARS = (".y", ".l")
 UNDESCRIBED = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                            "undescribed")
 
@@ -101,10 +99,13 @@ def contents(path):
         if path.endswith(".deb"):
             with debfile.DebFile(path) as deb:
                 return files_of(deb.data.tgz())
-        with tarfile.open(path) as archive:
+        # Opened by the compression that its name says: tarfile's guess
+        # at it fails a corrupt archive in a line for each that it tried.
+        with tarfile.open(path, "r:gz" if path.endswith(".gz") else "r:") \
+                as archive:
             return files_of(archive)
-    except (OSError, tarfile.TarError, zipfile.BadZipFile, arfile.ArError,
-            debfile.DebError) as error:
+    except (OSError, EOFError, zlib.error, tarfile.TarError,
+            zipfile.BadZipFile, arfile.ArError, debfile.DebError) as error:
         raise Failure(f"{path}: {error}")
 
 
@@ -128,60 +129,6 @@ def read_copyright(path):
              if re.fullmatch(LICENCE_REF, p.license.synopsis) and
              p.license.text}
     return paragraphs, texts
-
-
-def tree_names(paths):
-    """The file names of glibc's tree in the files of its source, in
-    either of Debian's forms."""
-    names = set()
-    for path in paths:
-        base = os.path.basename(path)
-        try:
-            if base.endswith("_all.deb"):
-                for name, data in contents(path).items():
-                    if re.fullmatch(r"usr/src/glibc/glibc-[^/]*\.tar\.xz", name):
-                        with tarfile.open(fileobj=io.BytesIO(data)) as tree:
-                            names |= {n.split("/", 1)[-1]
-                                      for n in tree.getnames()}
-            elif ".orig.tar" in base:
-                with tarfile.open(path) as tree:
-                    names |= {n.split("/", 1)[-1] for n in tree.getnames()}
-            elif ".debian.tar" in base:
-                # Files that Debian's patches add to the tree.
-                with tarfile.open(path) as debian:
-                    for member in debian.getmembers():
-                        if member.isfile() and "/patches/" in member.name:
-                            names |= set(re.findall(
-                                rb"^--- /dev/null\n\+\+\+ b/(\S+)",
-                                debian.extractfile(member).read(), re.M))
-        except (OSError, tarfile.TarError) as error:
-            raise Failure(f"{path}: {error}")
-    return {n.decode() if isinstance(n, bytes) else n for n in names}
-
-
-def generated_members(table, records, tree):
-    """Refuses a member of glibc's archives that is made from a grammar of
-    its tree, whose generator's terms the package's own row cannot give,
-    unless a row of the table names it."""
-    grammars = {}
-    for name in tree:
-        stem, extension = os.path.splitext(os.path.basename(name))
-        if extension in GRAMMARS:
-            grammars.setdefault(stem, []).append(name)
-    for rows in records.values():
-        for row in rows:
-            if row.use != "member" or row.source != "glibc":
-                continue
-            archive = os.path.basename(row.input)
-            for member in row.members:
-                made_from = grammars.get(os.path.splitext(member)[0])
-                if made_from and not table.names(row.package, archive,
-                                                 member):
-                    raise Failure(
-                        f"{archive}({member}), which {row.program} "
-                        f"carries, is made from {' or '.join(made_from)}: "
-                        f"{table.path} names no row for {archive}({member}) "
-                        "with its generator's licence")
 
 
 def taken_licences(records):
@@ -532,8 +479,6 @@ def write_sbom(output, dist, table, copyright, maintainer, name, version,
                            records, c_version, c_library)
     sbom = Sbom(table, paragraphs, f"Organization: {maintainer[0]} "
                 f"({maintainer[1]})", taken_licences(release.records))
-    generated_members(table, release.records, tree_names(
-        os.path.join(dist, n) for n in sorted(release.c_library)))
     checksums = {}
     for file in release.released:
         with open(os.path.join(dist, file), "rb") as f:

@@ -49,6 +49,11 @@ def paragraphs(path):
         if not line.strip():
             if fields[-1]:
                 fields.append({})
+        elif not fields[-1] and re.match(r"\s", line):
+            # deb822 drops a continuation that follows a blank line or
+            # begins the file, and a part that it names with it.
+            raise Failure(f"{path}:{number}: a continuation of no field: "
+                          f"{line}")
         elif field and field[1].lower() in map(str.lower, fields[-1]):
             raise Failure(f"{path}:{number}: {field[1]} twice in a row")
         elif field:
@@ -75,6 +80,9 @@ def check(path, licensing, row, lines):
     first = min(lines.values())
     if "Package" not in row:
         raise Failure(f"{path}:{first}: the row names no Package")
+    if not row["Package"].split():
+        raise Failure(f"{path}:{lines['Package']}: the row's Package names "
+                      "no package")
 
     def fault(field, cause):
         return Failure(f"{path}:{lines.get(field, first)}: "
@@ -86,6 +94,9 @@ def check(path, licensing, row, lines):
                         f"{', '.join(FIELDS)}")
     if "License" not in row:
         raise fault("Package", "the row has no License")
+    if "Takes" in row and not row["Takes"].split():
+        raise fault("Takes", "its Takes names no part; \"*\" is all of the "
+                    "package")
     for takes in row.get("Takes", "*").split():
         _, bracket, inner = takes.partition("(")
         if bracket and not inner.endswith(")"):

@@ -5,17 +5,19 @@ checksum, every file of each package that holds programs, the
 relationships that each program must have, and every licence expression
 by a parser of SPDX's grammar and lists.
 
-usage: sbom_check.py SBOM SCHEMA LICENSE-IDS EXCEPTION-IDS PROGRAM...
+usage: sbom_check.py SBOM SCHEMA NAME VERSION PROGRAM...
 
-LICENSE-IDS and EXCEPTION-IDS are the SPDX lists of licence and exception
-identifiers as JSON arrays, such as Debian's node-spdx-license-ids and
-node-spdx-exceptions have them; PROGRAM, each program that the release
+NAME and VERSION are the release's, which its own files are named by,
+as its changelog gives them; PROGRAM, each program that the release
 ships. Each fault is a line on standard error, and the status 1.
 
 It imports nothing of the account that writes the SBOM, and reads the
 release again itself, so that a fault of the writer's is not the check's
-too; of the writer's files it reads licensing/undescribed alone, the
-names of the files of dist/ that the SBOM does not describe.
+too; of the account's files it reads two data files alone:
+licensing/undescribed, the names of the files of dist/ that the SBOM
+does not describe, and licensing/spdx-lists, the paths of SPDX's lists
+of licence and exception identifiers, JSON arrays as Debian's packages
+of them hold them.
 """
 
 import hashlib
@@ -25,14 +27,18 @@ import re
 import sys
 import tarfile
 import zipfile
+import zlib
 
 import jsonschema
 import license_expression
 from debian import arfile, debfile
 
-SOURCE = r"[a-z0-9.+-]+_[^_]+\.tar\.xz"
-UNDESCRIBED = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                           os.pardir, "licensing", "undescribed")
+LICENSING = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                         os.pardir, "licensing")
+UNDESCRIBED = os.path.join(LICENSING, "undescribed")
+SPDX_LISTS = os.path.join(LICENSING, "spdx-lists")
+# What each row of SPDX_LISTS lists, in its first word.
+KINDS = ("licences", "exceptions")
 
 
 class Unreadable(Exception):
@@ -50,6 +56,27 @@ def undescribed():
                 if line.strip() and not line.startswith("#")}
 
 
+def spdx_lists(path=SPDX_LISTS):
+    """{what it lists: the path of its list}, as a row of the file of
+    SPDX's lists gives them: what it lists, the Debian package that holds
+    the list, and the list's path, the rest of the row."""
+    lists = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f.read().splitlines(), 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            words = line.rstrip().split(None, 2)
+            if len(words) != 3 or words[0] not in KINDS or \
+                    words[0] in lists:
+                raise ValueError(f"{path}:{number}: no row of SPDX's "
+                                 f"lists: {line}")
+            lists[words[0]] = words[2]
+    for kind in KINDS:
+        if kind not in lists:
+            raise ValueError(f"{path} names no list of {kind}")
+    return lists
+
+
 def held(path):
     """The regular files that a package of the release holds, {name from
     its root: bytes}: read here, apart from the writer, so that a fault
@@ -65,16 +92,35 @@ def held(path):
         if path.endswith(".deb"):
             with debfile.DebFile(path) as deb:
                 return regular(deb.data.tgz())
-        with tarfile.open(path) as archive:
+        # Opened by the compression that its name says: tarfile's guess
+        # at it fails a corrupt archive in a line for each that it tried.
+        with tarfile.open(path, "r:gz" if path.endswith(".gz") else "r:") \
+                as archive:
             return regular(archive)
-    except (OSError, tarfile.TarError, zipfile.BadZipFile, arfile.ArError,
-            debfile.DebError) as error:
+    except (OSError, EOFError, zlib.error, tarfile.TarError,
+            zipfile.BadZipFile, arfile.ArError, debfile.DebError) as error:
         raise Unreadable(f"{path}: {error}") from None
 
 
-def holds_programs(name):
-    return name.endswith((".deb", ".tar.gz", ".zip")) and \
-        not name.startswith("glibc")
+class Release:
+    """The names that a release of the project gives its own files: its
+    source, NAME_VERSION.dsc and NAME_VERSION.tar.xz, its .debs,
+    NAME_VERSION_ARCH.deb, and its archives and zip, NAME-VERSION-....
+    Every other file of dist/ is of the C library's source."""
+
+    def __init__(self, name, version):
+        self.name, self.version = name, version
+        self.source = f"{name}_{version}.tar.xz"
+
+    def holds_programs(self, file):
+        return (file.startswith(f"{self.name}_{self.version}_") and
+                file.endswith(".deb")) or (
+            file.startswith(f"{self.name}-{self.version}-") and
+            file.endswith((".tar.gz", ".zip")))
+
+    def ours(self, file):
+        return self.holds_programs(file) or file in (
+            self.source, f"{self.name}_{self.version}.dsc")
 
 
 def program_paths(name, programs):
@@ -88,10 +134,11 @@ def program_paths(name, programs):
 
 
 class Check:
-    def __init__(self, sbom, path, schema, licences, exceptions, programs):
+    def __init__(self, sbom, path, schema, licences, exceptions, release,
+                 programs):
         self.sbom, self.schema = sbom, schema
         self.dist = os.path.dirname(os.path.abspath(path))
-        self.programs = programs
+        self.ours, self.programs = release, programs
         self.faults = []
         self.packages = sbom.get("packages", [])
         self.files = sbom.get("files", [])
@@ -161,13 +208,17 @@ class Check:
                     "packageVerificationCode" in package):
                 self.fault("files", f"{package['SPDXID']} contains files "
                            "it did not analyse")
-        for name in filter(holds_programs, self.released):
+        for name in filter(self.ours.holds_programs, self.released):
             element = self.release(name)
             if element is None:
                 continue
             if not element.get("filesAnalyzed"):
                 self.fault("files", f"{name}'s files are not analysed")
-            files = held(os.path.join(self.dist, name))
+            try:
+                files = held(os.path.join(self.dist, name))
+            except Unreadable as error:
+                self.fault("files", f"{error}")
+                continue
             contained = {f.get("fileName"): f for f in
                          self.related(element["SPDXID"], "CONTAINS")}
             if sorted(contained) != sorted("./" + n for n in files):
@@ -189,11 +240,11 @@ class Check:
                            "files'")
 
     def programs_relationships(self):
-        source = [n for n in self.released if re.fullmatch(SOURCE, n)
-                  and not n.startswith("glibc")]
-        tarball = self.release(source[0]) if len(source) == 1 else None
+        tarball = self.release(self.ours.source) \
+            if self.ours.source in self.released else None
         if tarball is None:
-            self.fault("programs", "the release has no one source tarball")
+            self.fault("programs", "the release has no one source tarball, "
+                       f"{self.ours.source}")
             return
         glibc = [p for p in self.packages if any(
             r.get("referenceLocator", "").startswith("pkg:deb/debian/glibc@")
@@ -202,7 +253,7 @@ class Check:
         if len(glibc) != 1:
             self.fault("programs", "no one element is Debian's source "
                        "package glibc")
-        for name in (n for n in self.released if n.startswith("glibc")):
+        for name in (n for n in self.released if not self.ours.ours(n)):
             element = self.release(name)
             # A file that no one element names, the checksums' rule has
             # named.
@@ -214,7 +265,7 @@ class Check:
         wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
         linked = {}
-        for name in filter(holds_programs, self.released):
+        for name in filter(self.ours.holds_programs, self.released):
             element = self.release(name)
             if element is None:
                 continue
@@ -288,16 +339,19 @@ class Check:
              expressions)
 
 
-def check(path, schema, licences, exceptions, programs):
-    """The faults of the SBOM at path, a line each."""
+def check(path, schema, release, programs, lists=SPDX_LISTS):
+    """The faults of the SBOM at path of a Release, a line each, by SPDX's
+    lists that the file lists names."""
     def load(name):
         with open(name, encoding="utf-8") as f:
             return json.load(f)
     sbom = load(path)
     if not isinstance(sbom, dict):
         return [f"form: {path} holds no JSON object"]
-    checker = Check(sbom, path, load(schema), load(licences),
-                    load(exceptions), programs)
+    ids = {kind: load(list_path) for kind, list_path in
+           spdx_lists(lists).items()}
+    checker = Check(sbom, path, load(schema), ids["licences"],
+                    ids["exceptions"], release, programs)
     for rule in Check.RULES:
         rule(checker)
         # The other rules read the SBOM as SPDX's form has it.
@@ -311,8 +365,9 @@ def main(argv):
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
     try:
-        faults = check(*argv[:4], argv[4:])
-    except (OSError, ValueError, Unreadable) as error:
+        faults = check(argv[0], argv[1], Release(argv[2], argv[3]),
+                       argv[4:])
+    except (OSError, ValueError) as error:
         faults = [str(error)]
     for fault in faults:
         print(f"sbom-check: {fault}", file=sys.stderr)

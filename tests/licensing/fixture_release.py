@@ -1,9 +1,8 @@
 """The fixture release that the tests of the SBOM's writer and of the
 release's check of it share: its source, one archive for any Linux and
 one zip, each with two programs, one .deb, and glibc's source in either
-of the forms that Debian publishes it in, whose patches add a grammar of
-their own; with the link record of each package, and the identifiers of
-their elements in its SBOM."""
+of the forms that Debian publishes it in; with the link record of each
+package, and the identifiers of their elements in its SBOM."""
 
 import io
 import json
@@ -55,10 +54,9 @@ ZIP_RECORD = [("prog", "object", "/w/crt2.o", (), MINGW, "ZPL-2.1"),
               ("other", "member", "/w/libgcc.a", ("_chkstk.o",), GCC_MINGW,
                RUNTIME),
               ("-", "compiler", "/w/g++", (), GXX_MINGW, "GPL-3.0-or-later")]
-# glibc's tree, and the file that Debian's patches add to it.
-GLIBC_TREE = {"intl/gram.y": b"%%\n", "intl/scan.l": b"%%\n",
-              "libio/x.c": b"int x;\n"}
-PATCH = b"--- /dev/null\n+++ b/posix/extra.y\n"
+# glibc's tree, and a patch of Debian's to it.
+GLIBC_TREE = {"libio/x.c": b"int x;\n"}
+PATCH = b"--- a/libio/x.c\n+++ b/libio/x.c\n@@ -1 +1 @@\n-int x;\n+int y;\n"
 # Each form of glibc's source: the files that the release carries.
 C_LIBRARY = {"dsc": ["glibc_2.36-1.dsc", "glibc_2.36.orig.tar.xz",
                      "glibc_2.36-1.debian.tar.xz"],
@@ -79,8 +77,10 @@ GCC_MINGW_ID = ("SPDXRef-Package-deb-gcc-mingw-w64-i686-win32-amd64-12.2.0-"
 
 
 def tarball(path, files, top=""):
+    """A tar archive of files, compressed as its name says."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with tarfile.open(path, "w") as archive:
+    compression = {".gz": "gz", ".xz": "xz"}[os.path.splitext(path)[1]]
+    with tarfile.open(path, "w:" + compression) as archive:
         for name, data in files.items():
             info = tarfile.TarInfo(top + name)
             info.size = len(data)
@@ -115,8 +115,8 @@ def c_library_source(folder, dist, form):
         return
     src = "usr/src/glibc/"
     with open(tarball(os.path.join(folder, "glibc-2.36.tar.xz"),
-                      dict(GLIBC_TREE, **{"posix/extra.y": b"%%\n"}),
-                      "glibc-2.36/"), "rb") as f:
+                      {"libio/x.c": b"int y;\n"}, "glibc-2.36/"),
+              "rb") as f:
         tree = f.read()
     deb_package(os.path.join(folder, "glibc-source"), {
         src + "glibc-2.36.tar.xz": tree,

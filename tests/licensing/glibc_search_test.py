@@ -126,6 +126,10 @@ FOUND = ("licensing: sysdeps/x86/paths.h:1: \"Copyright (c) 1989, 1993 The "
          "csu/check_fds.c > include/paths.h > sysdeps/x86/paths.h\n")
 UNUSED = ("licensing: @/readings:3: the row for sysdeps/x86/paths.h covers "
           "no part that the programs take and that reads its notice\n")
+UNQUOTED = ("licensing: misc/tsearch.c:8: \"Totally public domain.\", a "
+            "statement that the file is in the public domain that no text of "
+            "@/licenses quotes under a heading that names the file, as the "
+            "file holds it\n")
 READ = """\
 # paths.h: what check_fds.c takes of it.
 File: sysdeps/x86/paths.h
@@ -151,6 +155,13 @@ class GlibcSearch(unittest.TestCase):
             licences=NO_PATHS_ROW, tree=dict(TREE, **{
                 "include/paths.h": GNU_HEADER + "#ifndef _ISOMAC\n"
                                    "# include_next <paths.h>\n#endif\n"})),
+         (1, "", FOUND)),
+        ("that notice, read through a macro that a header defines by another",
+         dict(licences=NO_PATHS_ROW, tree=dict(TREE, **{
+             "csu/check_fds.c": GNU_HEADER + '#include "fds.h"\n'
+                                "#include PATHS_HEADER\n",
+             "csu/fds.h": "#define PATHS_HEADER DEFAULT_PATHS\n"
+                          "#define DEFAULT_PATHS <paths.h> /* Linux's. */\n"})),
          (1, "", FOUND)),
         ("that notice, summed up from its claim after its first words", dict(
             licences=NO_PATHS_ROW, tree=dict(TREE, **{
@@ -264,22 +275,55 @@ class GlibcSearch(unittest.TestCase):
             "misc/other.c": "/* Placed in the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Placed in the public "
           "domain.\", a statement that the file is in the public domain "
-          "that no text of @/licenses quotes with the file's name\n")),
+          "that no text of @/licenses quotes under a heading that names the "
+          "file, as the file holds it\n")),
         ("a file dedicated to the public domain, which no text quotes",
          dict(tree=dict(TREE, **{
              "misc/other.c": "/* Dedicated to the public domain.  */\n"})),
          (1, "", "licensing: misc/other.c:1: \"Dedicated to the public "
           "domain.\", a statement that the file is in the public domain "
-          "that no text of @/licenses quotes with the file's name\n")),
+          "that no text of @/licenses quotes under a heading that names the "
+          "file, as the file holds it\n")),
         ("a statement quoted without its file's name",
          dict(public_domain=PUBLIC_DOMAIN.replace("misc/", "")),
          (1, "", "licensing: misc/tsearch.c:8: \"Totally public domain.\", "
           "a statement that the file is in the public domain that no text "
-          "of @/licenses quotes with the file's name\n")),
+          "of @/licenses quotes under a heading that names the file, as the "
+          "file holds it\n")),
+        ("a statement quoted with a second line that the file lacks",
+         dict(public_domain=PUBLIC_DOMAIN.replace(
+             "line 8:", "lines 8 and 9:").replace(
+             "domain.  */", "domain.\n   Or so it says.  */")),
+         (1, "", UNQUOTED)),
+        ("a statement quoted under another file's heading",
+         dict(public_domain="misc/tsearch.c, line 1:\n\n"
+              + GNU_HEADER.split("\n")[0] + "\n\n"
+              + PUBLIC_DOMAIN.replace("tsearch.c", "other.c")),
+         (1, "", UNQUOTED)),
         ("a part whose source the tree lacks",
          dict(parts=PARTS + [("member", "/x/libc.a", ("gone.o",))]),
          (1, "", "licensing: @/glibc holds no source of libc.a(gone.o), of "
           "libc6-dev:amd64\n")),
+        ("a member made from a grammar that no row names", dict(
+            tree=dict(TREE, **{"misc/gram.y": GNU_HEADER}),
+            parts=PARTS + [("member", "/x/libc.a", ("gram.o",))],
+            others=[("member", "/x/libc.a", ("gram.o",))]),
+         (1, "", "licensing: libc.a(gram.o), which other and prog carry, is "
+          "made from misc/gram.y: @/licenses names no row for libc.a(gram.o) "
+          "with its generator's licence\n")),
+        ("a member made from a flex grammar that no row names", dict(
+            tree=dict(TREE, **{"misc/scan.l": GNU_HEADER}),
+            parts=PARTS + [("member", "/x/libc.a", ("scan.o",))]),
+         (1, "", "licensing: libc.a(scan.o), which prog carries, is made "
+          "from misc/scan.l: @/licenses names no row for libc.a(scan.o) with "
+          "its generator's licence\n")),
+        ("a member made from a grammar that a row names", dict(
+            tree=dict(TREE, **{"misc/gram.y": GNU_HEADER}),
+            licences=TABLE + "\nPackage: libc6-dev\nTakes: libc.a(gram.o)\n"
+            "License: GPL-3.0-or-later WITH Bison-exception-2.2\n",
+            parts=PARTS + [("member", "/x/libc.a", ("gram.o",))]),
+         (0, ALL_SHIPPED.replace("4 parts", "5 parts").replace(
+             "11 files", "12 files"), "")),
         ("a reading without its file", dict(readings=READINGS + READ.replace(
             "File: sysdeps/x86/paths.h\n", "")),
          (1, "", "licensing: @/readings:3: the row has no File\n")),

@@ -93,12 +93,15 @@ CASES = [
      [("libc.so", "script"), ("libc.so.6", "shared")]),
 ]
 
-# Each case: a map that the account must refuse, and what it says.
+# Each case: a map that the account must refuse, and what it says, where
+# @ stands for the case's folder.
 FAULTS = [
-    ("an input that is no file", {}, ["@/gone.o"], [], "is no file"),
+    ("an input that is no file", {}, ["@/gone.o"], [],
+     "@/gone.o, an input of the link, is no file"),
     ("a member of no loaded archive", {"libc.a": "archive"}, ["@/libc.a"],
-     [("@/other.a(x.o)", "main.o (x)")], "a member of no loaded archive"),
-    ("no input at all", {}, [], [], "names no input"),
+     [("@/other.a(x.o)", "main.o (x)")],
+     "a member of no loaded archive: @/other.a(x.o)"),
+    ("no input at all", {}, [], [], "the map names no input"),
 ]
 
 
@@ -120,8 +123,10 @@ class LinkMap(unittest.TestCase):
                 folder = inputs(case, files)
                 text = link_map(at(folder, loaded), [
                     tuple(at(folder, pair)) for pair in members])
-                with self.assertRaisesRegex(Failure, message):
+                with self.assertRaises(Failure) as raised:
                     links.parse_map(text, folder)
+                self.assertEqual(str(raised.exception),
+                                 message.replace("@", folder))
 
     def test_tells_members_of_a_name_apart_by_the_symbol_wanted(self):
         # The symbol in the parentheses that end the referrer, itself a

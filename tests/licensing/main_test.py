@@ -107,34 +107,41 @@ class Failures(unittest.TestCase):
         readings = make(os.path.join(folder, "readings"), "# None.\n")
         cases = [
             ([], "the following arguments are required: command"),
-            (["frob"], "invalid choice: 'frob'"),
+            (["frob"], "argument command: invalid choice: 'frob' (choose "
+             "from 'record', 'notices', 'sbom', 'glibc-search', "
+             "'read-by-hand')"),
             (notices + ["--kind", "windows"], "notices --kind windows needs "
              "--license"),
             (notices + ["--kind", "linux"], "notices --kind linux needs "
              "--relink-preset, --relink-folder, --relink-packages"),
             (["record", "--output", "r", *link[:-1], folder, "p=m"],
-             "Is a directory"),
+             f"{folder}: Is a directory"),
             (["record", "--output", "r", *link[:-1], folder + "/gone", "p=m"],
-             "No such file or directory"),
+             f"{folder}/gone: No such file or directory"),
             (["record", "--output", "r", *link[:-1], bad_table, "p=m"],
-             "no field, comment or continuation"),
+             f"{bad_table}:2: no field, comment or continuation: License MIT"),
             (["record", "--output", "r", *link[:-1], bad_licence, "p=m"],
              f"{bad_licence}:2: libc6-dev: LGPL-9.9 is no SPDX licence"),
             (["record", "--output", "r", *link, "prog"],
-             "prog is no PROGRAM=MAP"),
+             "record: argument PROGRAM=MAP: prog is no PROGRAM=MAP"),
             (["record", "--output", "r", *link, "prog=" + folder + "/gone"],
-             "gone: No such file or directory"),
+             f"{folder}/gone: No such file or directory"),
             (["record", "--output", os.path.join(folder, "a-file", "r"),
-              *link, f"prog={good_map}"], "a-file: File exists"),
+              *link, f"prog={good_map}"], f"{folder}/a-file: File exists"),
             (sbom + ["--maintainer", "nobody <x>", "--record", "x"],
-             "argument --record: x is no FILE=RECORD"),
-            (sbom + ["--maintainer", "nobody"], "is no \"NAME <EMAIL>\""),
+             "sbom: argument --record: x is no FILE=RECORD"),
+            (sbom + ["--maintainer", "nobody"],
+             "sbom: argument --maintainer: 'nobody' is no \"NAME <EMAIL>\""),
             (sbom[:-2] + ["--maintainer", "n <x>"],
-             "the following arguments are required: --c-library"),
+             "sbom: the following arguments are required: --c-library"),
             (sbom + ["--maintainer", "n <x>"],
              "--c-library names no file of the C library's source"),
             ([*sbom[:12], "soon", *sbom[13:], "--maintainer", "n <x>"],
-             "invalid int value: 'soon'"),
+             "sbom: argument --date: invalid int value: 'soon'"),
+            (["read-by-hand", "r"], "read-by-hand: the following arguments "
+             "are required: --list"),
+            (["read-by-hand", "--list", readings, folder + "/gone"],
+             f"{readings} has no line"),
             (["glibc-search", "--licences", licences, "--readings", readings,
               "--tree", folder, "r"],
              f"{folder} holds no tree of glibc: no csu/ or sysdeps/"),
@@ -142,13 +149,9 @@ class Failures(unittest.TestCase):
         for arguments, message in cases:
             with self.subTest(" ".join(arguments)):
                 result = account(*arguments)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertEqual(result.stdout, "")
-                lines = result.stderr.splitlines()
-                self.assertEqual(len(lines), 1, result.stderr)
-                self.assertTrue(lines[0].startswith("licensing: "), lines[0])
-                self.assertEqual(lines[0].count("licensing: "), 1, lines[0])
-                self.assertIn(message, lines[0])
+                self.assertEqual(
+                    (result.returncode, result.stdout, result.stderr),
+                    (1, "", f"licensing: {message}\n"))
 
 
 if __name__ == "__main__":

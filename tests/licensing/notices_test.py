@@ -20,8 +20,20 @@ PACKAGE = notices.Package(top="fix-1.0", docdir="share/doc/fix",
 RELINKING = notices.Relinking(
     preset="archive", folder="build/archive",
     packages="cmake g++-aarch64-linux-gnu libc6-dev:arm64",
-    debian_release="14", scripts={})
+    architectures=("arm64",), debian_release="14", scripts={})
 LICENCE_TEXT = "Terms\n"
+# The README's lines on the packages that the fixture's Windows programs
+# carry.
+THIRD_PARTY = f"""\
+  libc6-dev 2.36-1, from Debian's glibc:
+    all that the programs take of it is under LGPL-2.1-or-later;
+    crt1.o, which prog.exe alone carries, also under LicenseRef-Fixture;
+    libc.a's gram.o, which prog.exe alone carries, also under
+      GPL-3.0-or-later WITH Bison-exception-2.2
+  {LIBGCC} 12.2.0-14, from Debian's gcc-12:
+    all that the programs take of it is under GPL-3.0-or-later WITH
+      GCC-exception-3.1
+"""
 
 
 def template(folder, kind):
@@ -49,7 +61,6 @@ def windows_notices(folder, publisher="", translations=()):
         template(folder, "windows"), PACKAGE,
         make(os.path.join(folder, "LICENSE"), LICENCE_TEXT), publisher,
         list(translations))
-    return rows, rows_table
 
 
 class Notices(unittest.TestCase):
@@ -74,16 +85,8 @@ class Notices(unittest.TestCase):
 
     def test_readme_names_each_part_under_a_licence_of_its_own(self):
         rows, rows_table = record_rows(fresh("third-party"))
-        self.assertEqual(notices.third_party(rows, rows_table, ".exe"), f"""\
-  libc6-dev 2.36-1, from Debian's glibc:
-    all that the programs take of it is under LGPL-2.1-or-later;
-    crt1.o, which prog.exe alone carries, also under LicenseRef-Fixture;
-    libc.a's gram.o, which prog.exe alone carries, also under
-      GPL-3.0-or-later WITH Bison-exception-2.2
-  {LIBGCC} 12.2.0-14, from Debian's gcc-12:
-    all that the programs take of it is under GPL-3.0-or-later WITH
-      GCC-exception-3.1
-""")
+        self.assertEqual(notices.third_party(rows, rows_table, ".exe"),
+                         THIRD_PARTY)
 
     # Each case: the programs' links, the table, and the README's lines
     # on libc6-dev, which LIBGCC's follow.
@@ -154,6 +157,16 @@ the folder, make it name the folder's:
         self.assertEqual(str(raised.exception),
                          "the programs carry no one C library, glibc")
 
+    def test_relinking_refuses_an_architecture_that_no_package_is_of(self):
+        rows, _ = record_rows(fresh("relinking-architectures"))
+        relinking = dataclasses.replace(RELINKING,
+                                        architectures=("arm64", "armhf"))
+        with self.assertRaises(Failure) as raised:
+            notices.relinking_values(rows, PACKAGE.docdir, relinking)
+        self.assertEqual(str(raised.exception), "no package of cmake "
+                         "g++-aarch64-linux-gnu libc6-dev:arm64 is of the "
+                         "architecture armhf")
+
     def test_for_linux_are_a_folder_a_package_and_the_readme(self):
         folder = fresh("linux-notices")
         out = os.path.join(folder, "out")
@@ -184,7 +197,7 @@ the folder, make it name the folder's:
 
     def test_for_windows_are_one_text_for_notepad(self):
         folder = fresh("windows-notices")
-        rows, rows_table = windows_notices(folder)
+        windows_notices(folder)
         with open(os.path.join(folder, "out", "THIRD-PARTY-NOTICES.txt"),
                   "rb") as f:
             text = f.read()
@@ -197,8 +210,8 @@ the folder, make it name the folder's:
                 self.assertIn(f"\n---- {path}\n\n{f.read()}\n", text)
         self.assertIn("/* The generator's notice. */\n", text)
         with open(os.path.join(folder, "out", "texts", "README.txt")) as f:
-            self.assertEqual(f.read(), "fix-1.0\n" + notices.third_party(
-                rows, rows_table, ".exe") + "unsigned\nmark\n")
+            self.assertEqual(f.read(),
+                             f"fix-1.0\n{THIRD_PARTY}unsigned\nmark\n")
 
     def test_for_windows_head_each_library_s_notices_with_its_licence(self):
         folder = fresh("windows-each-library")
@@ -270,14 +283,12 @@ the folder, make it name the folder's:
                         f"{pt}/{part} names no @{value}@, which "
                         f"{folder}/template/{part} names"))
                     continue
-                rows, rows_table = windows_notices(
-                    folder, translations=translations)
+                windows_notices(folder, translations=translations)
                 with open(os.path.join(folder, "out", "texts",
                                        "LEIA-ME.txt")) as f:
-                    self.assertEqual(f.read(), "fix-1.0\n" +
-                                     notices.third_party(rows, rows_table,
-                                                         ".exe") +
-                                     "sem assinatura\nmarca\n")
+                    self.assertEqual(
+                        f.read(),
+                        f"fix-1.0\n{THIRD_PARTY}sem assinatura\nmarca\n")
                 with open(os.path.join(folder, "out", "LEIA-ME.txt"),
                           "rb") as f:
                     self.assertTrue(f.read().startswith(b"\xef\xbb\xbf"))

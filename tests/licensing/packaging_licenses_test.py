@@ -11,7 +11,7 @@ import sys
 import unittest
 
 from fixtures import LGPL, SOURCE
-from licensing import Failure, expressions, sbom
+from licensing import Failure, sbom
 from licensing import table as licence_table
 import sbom_check
 
@@ -23,9 +23,9 @@ class PackagingLicenses(unittest.TestCase):
     table = None
 
     def test_are_spdx_expressions_with_their_texts(self):
-        lists = expressions.spdx_lists()
-        with open(lists["licences"][1]) as ids, \
-                open(lists["exceptions"][1]) as exceptions:
+        lists = sbom_check.spdx_lists()
+        with open(lists["licences"]) as ids, \
+                open(lists["exceptions"]) as exceptions:
             check = sbom_check.Check(
                 {"packages": [{"SPDXID": f"{PATH}:{row.line}",
                                "licenseConcluded": row.licence}
@@ -34,7 +34,7 @@ class PackagingLicenses(unittest.TestCase):
                      {"licenseId": i, "extractedText": t}
                      for i, t in self.table.texts.items()]},
                 os.path.join(os.getcwd(), "none.json"), {}, json.load(ids),
-                json.load(exceptions), [])
+                json.load(exceptions), sbom_check.Release("none", "0"), [])
         check.expressions()
         self.assertEqual(check.faults, [])
         # Every text there is one that a row or debian/copyright names.

@@ -114,6 +114,28 @@ class Record(unittest.TestCase):
          "2.36-1\tLGPL-2.1-or-later\t-"),
     ]
 
+    # Each case: a first line that does not name the record's columns.
+    HEADERS = [
+        ("a column left out", "# " + "\t".join(record.COLUMNS[:-1])),
+        ("two columns swapped", "# program\tinput\tuse\tmembers\tpackage\t"
+         "architecture\tversion\tsource\tsource_version\tlicence"),
+        ("a row where the columns belong",
+         "prog\tsearched\t/x/libm.a\t-\tlibc6-dev\tamd64\t2.36-1\tglibc\t"
+         "2.36-1\t-"),
+    ]
+
+    def test_reads_no_record_of_other_columns(self):
+        folder = fresh("other-columns")
+        for case, header in self.HEADERS:
+            with self.subTest(case):
+                path = make(os.path.join(folder, "record"), f"{header}\n")
+                with self.assertRaises(Failure) as raised:
+                    record.read_record(path)
+                self.assertEqual(
+                    str(raised.exception), f"{path}:1: not the columns of a "
+                    "record, program use input members package architecture "
+                    f"version source source_version licence: {header}")
+
     def test_reads_no_row_that_no_record_holds(self):
         folder = fresh("no-record")
         for case, line in self.NO_ROWS:

@@ -15,10 +15,12 @@ from fixture_release import (ARCHIVE, C_LIBRARY, GCC_MINGW_ID, GLIBC_SOURCE,
                              ZIP, ZIP_PROG, element, load, release,
                              write_sbom)
 from fixtures import SOURCE, fresh, make
-from licensing import expressions, sbom
+from licensing import Failure, expressions, sbom
 import sbom_check
 
 SCHEMA = os.path.join(SOURCE, "release", "spdx-2.3-schema.json")
+# The fixture release, as the check names its files.
+FIX = sbom_check.Release("fix", "1.0")
 # The check, as the release runs it.
 CHECK = ["/usr/bin/python3", "-B",
          os.path.join(SOURCE, "release", "sbom_check.py")]
@@ -131,7 +133,7 @@ BROKEN = [
      ["checksums: it describes " + names(sorted(
          RELEASED[:3] + ["fix_1.0_amd64.deb", "fix_1.1.tar.xz", "{sources}"]))
       + ", the release holds " + names(RELEASED),
-      "programs: the release has no one source tarball"]),
+      "programs: the release has no one source tarball, fix_1.0.tar.xz"]),
     ("a package of the release named by a second element after it",
      lambda s: twice(s, ARCHIVE, len(s["packages"]), checksums=[
          {"algorithm": "SHA256", "checksumValue": "0" * 64}]),
@@ -269,7 +271,7 @@ class SbomCheck(unittest.TestCase):
 
         def faults(document):
             check = sbom_check.Check(document, self.options.output, schema,
-                                     *lists, ["prog", "other"])
+                                     *lists, FIX, ["prog", "other"])
             for rule in check.RULES:
                 rule(check)
             return check.faults
@@ -291,8 +293,8 @@ class SbomCheck(unittest.TestCase):
     def test_fails_with_a_line_for_each_fault_as_the_release_runs_it(self):
         options = release("sbom-check-status-" + self.FORM, form=self.FORM)
         write_sbom(options)
-        command = [*CHECK, options.output, SCHEMA, SPDX_IDS, SPDX_EXCEPTIONS,
-                   "prog", "other"]
+        command = [*CHECK, options.output, SCHEMA, "fix", "1.0", "prog",
+                   "other"]
         passed = subprocess.run(command, capture_output=True, text=True)
         self.assertEqual((passed.returncode, passed.stdout, passed.stderr),
                          (0, f"sbom-check: {options.output} holds for every "
@@ -306,39 +308,135 @@ class SbomCheck(unittest.TestCase):
             1, "", f"sbom-check: checksums: {A} has another SHA-256\n"
             f"sbom-check: checksums: the document describes no {Z}\n"))
 
-    def test_says_which_package_it_cannot_read(self):
-        options = release("sbom-check-unreadable-" + self.FORM,
-                          form=self.FORM)
-        write_sbom(options)
-        make(os.path.join(options.dist, Z), "no zip\n")
-        failed = subprocess.run([*CHECK, options.output, SCHEMA, SPDX_IDS,
-                                 SPDX_EXCEPTIONS, "prog"],
-                                capture_output=True, text=True)
-        self.assertEqual((failed.returncode, failed.stdout, failed.stderr), (
-            1, "", f"sbom-check: {options.dist}/{Z}: File is not a zip "
-            "file\n"))
+    # Each case: a package of the release that the check cannot read, what
+    # it holds instead, and why the check cannot read it.
+    UNREADABLE = [
+        ("a zip that is none", Z, lambda data: b"no zip\n",
+         "File is not a zip file"),
+        ("an archive that is no gzip", A, lambda data: b"no archive\n",
+         "not a gzip file"),
+        ("an archive cut short", A, lambda data: data[:len(data) // 2],
+         "Compressed file ended before the end-of-stream marker was "
+         "reached"),
+    ]
+
+    def test_says_which_package_it_cannot_read_beside_the_other_faults(self):
+        for case, name, change, why in self.UNREADABLE:
+            with self.subTest(case):
+                options = release("sbom-check-unreadable-" + self.FORM,
+                                  form=self.FORM)
+                write_sbom(options)
+                path = os.path.join(options.dist, name)
+                with open(path, "rb") as f:
+                    make(path, change(f.read()))
+                failed = subprocess.run([*CHECK, options.output, SCHEMA,
+                                         "fix", "1.0", "prog"],
+                                        capture_output=True, text=True)
+                self.assertEqual(
+                    (failed.returncode, failed.stdout, failed.stderr),
+                    (1, "", f"sbom-check: checksums: {name} has another "
+                     f"SHA-256\nsbom-check: files: {path}: {why}\n"))
 
     def test_prints_its_usage_given_no_program(self):
-        run = subprocess.run([*CHECK, self.options.output, SCHEMA, SPDX_IDS,
-                              SPDX_EXCEPTIONS], capture_output=True,
-                             text=True)
+        run = subprocess.run([*CHECK, self.options.output, SCHEMA, "fix",
+                              "1.0"], capture_output=True, text=True)
         self.assertEqual((run.returncode, run.stdout, run.stderr), (
-            2, "", "usage: sbom_check.py SBOM SCHEMA LICENSE-IDS "
-            "EXCEPTION-IDS PROGRAM...\n"))
+            2, "", "usage: sbom_check.py SBOM SCHEMA NAME VERSION "
+            "PROGRAM...\n"))
 
     def test_stops_at_the_form_that_the_other_rules_read(self):
         broken = copy.deepcopy(self.sbom)
         del find(broken, ARCHIVE)["SPDXID"]
-        for case, document in (("an element without its SPDXID", broken),
-                               ("no JSON object", [])):
+        top = "SPDXRef-File-fix-1.0-linux-x86-64.tar.gz-fix-1.0-linux-x86-64-"
+        # The archive's element, which no relationship of it names then.
+        related = [
+            ("SPDXRef-DOCUMENT", "DESCRIBES", ARCHIVE),
+            ("SPDXRef-Package-deb-g-12-amd64-12.2.0-14", "BUILD_TOOL_OF",
+             ARCHIVE)] + [
+            (ARCHIVE, "CONTAINS", top + name) for name in (
+                "README.txt", "bin-other", "bin-prog",
+                "share-doc-fix-third-party-libc6-dev-copyright",
+                "share-man-man1-prog.1.gz")] + [
+            (ARCHIVE, "GENERATED_FROM", SOURCE_TARBALL)]
+        folder = fresh("broken-form")
+        for case, document, faults in [
+                ("an element without its SPDXID", broken,
+                 ["form: packages/9: 'SPDXID' is a required property"] + [
+                     f"form: {a} {kind} {b} names no element {ARCHIVE}"
+                     for a, kind, b in related]),
+                ("no JSON object", [],
+                 [f"form: {folder}/s.json holds no JSON object"])]:
             with self.subTest(case):
-                path = make(os.path.join(fresh("broken-form"), "s.json"),
+                path = make(os.path.join(folder, "s.json"),
                             json.dumps(document))
-                faults = sbom_check.check(path, SCHEMA, SPDX_IDS,
-                                          SPDX_EXCEPTIONS, ["prog", "other"])
-                self.assertTrue(faults)
-                self.assertEqual([f for f in faults
-                                  if not f.startswith("form: ")], [])
+                self.assertEqual(sbom_check.check(path, SCHEMA, FIX,
+                                                  ["prog", "other"]), faults)
+
+
+class Release(unittest.TestCase):
+    # Each case: a file of dist/, whether it holds the fixture release's
+    # programs, and whether it is the release's own, else of the C
+    # library's source.
+    CASES = [
+        ("fix_1.0_amd64.deb", True, True),
+        ("fix-1.0-linux-x86_64.tar.gz", True, True),
+        ("fix-1.0-win32.zip", True, True),
+        ("fix_1.0.tar.xz", False, True),
+        ("fix_1.0.dsc", False, True),
+        ("glibc_2.36-1.dsc", False, False),
+        ("glibc-source_2.36-1_all.deb", False, False),
+        ("fixes_1.0_amd64.deb", False, False),
+        ("fix-tools-1.0-linux-x86_64.tar.gz", False, False),
+        ("fix_1.1_amd64.deb", False, False),
+        ("fix_1.0.orig.tar.xz", False, False),
+    ]
+
+    def test_names_the_project_s_own_files_by_its_name_and_version(self):
+        for name, programs, ours in self.CASES:
+            with self.subTest(name):
+                self.assertEqual((FIX.holds_programs(name), FIX.ours(name)),
+                                 (programs, ours))
+
+
+class SpdxLists(unittest.TestCase):
+    # Each case: a file of SPDX's lists, which the check must read as the
+    # account does, the path of a list given as the rest of its row.
+    CASES = [
+        ("the release's own", None),
+        ("a path that holds blanks", f"licences node-spdx-license-ids "
+         f"{SPDX_IDS}\nexceptions  node-spdx-exceptions  /a b/c.json \n"),
+        ("a row without its path", "# SPDX's.\nlicences a\n"),
+        ("a kind that is none", "licence a /a.json\n"),
+        ("a kind twice", "licences a /a.json\nlicences b /b.json\n"),
+        ("a kind missing", "licences a /a.json\n"),
+    ]
+
+    def test_are_read_as_the_account_reads_them(self):
+        folder = fresh("spdx-lists")
+        for case, text in self.CASES:
+            with self.subTest(case):
+                path = make(os.path.join(folder, "spdx-lists"), text) \
+                    if text else sbom_check.SPDX_LISTS
+                try:
+                    wanted = {kind: list_path for kind, (_, list_path) in
+                              expressions.spdx_lists(path).items()}
+                except Failure as failure:
+                    wanted = str(failure)
+                try:
+                    found = sbom_check.spdx_lists(path)
+                except ValueError as error:
+                    found = str(error)
+                self.assertEqual(found, wanted)
+
+    def test_stop_the_check_where_the_file_is_none_of_theirs(self):
+        options = release("sbom-check-lists")
+        write_sbom(options)
+        lists = make(os.path.join(fresh("bad-spdx-lists"), "spdx-lists"),
+                     "licences a\n")
+        with self.assertRaises(ValueError) as raised:
+            sbom_check.check(options.output, SCHEMA, FIX, ["prog"], lists)
+        self.assertEqual(str(raised.exception),
+                         f"{lists}:1: no row of SPDX's lists: licences a")
 
 
 class SbomCheckOfGlibcSource(SbomCheck):

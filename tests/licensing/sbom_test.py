@@ -10,8 +10,7 @@ from fixture_release import (ARCHIVE, C_LIBRARY, DEB_RECORD, GCC_MINGW_ID,
                              GLIBC_SOURCE, LIBC, LIBGCC_ID, MINGW_ID, PROG,
                              SOURCE_TARBALL, ZIP, ZIP_PROG, element, load,
                              release, write_sbom)
-from fixtures import (BISON, GLIBC, INPUTS, LGPL, LIBGCC, RUNTIME, SOURCE,
-                      TABLE, make)
+from fixtures import BISON, GLIBC, LGPL, LIBGCC, RUNTIME, SOURCE, make
 from licensing import Failure, sbom
 
 
@@ -198,29 +197,6 @@ class Sbom(unittest.TestCase):
             write_sbom(options)
         return str(refused.exception)
 
-    def test_stops_on_a_member_made_from_a_grammar_that_no_row_names(self):
-        table_without = TABLE.replace("Takes: libc.a(gram.o)",
-                                      "Takes: libc.a(gram*.o)")
-        cases = [("gram.o, from the tree", table_without, INPUTS,
-                  "libc.a(gram.o), which prog carries, is made from "
-                  "intl/gram.y"),
-                 ("extra.o, from a patch", TABLE, dict(INPUTS, other=[
-                     ("/x/libc.a", "member", ("extra.o",))]),
-                  "libc.a(extra.o), which other carries, is made from "
-                  "posix/extra.y"),
-                 ("scan.o, from a flex grammar", TABLE, dict(INPUTS, other=[
-                     ("/x/libc.a", "member", ("a.o", "scan.o"))]),
-                  "libc.a(scan.o), which other carries, is made from "
-                  "intl/scan.l")]
-        for case, licences, inputs, message in cases:
-            with self.subTest(case):
-                options = release("generated", licences, inputs,
-                                  form=self.FORM)
-                member = message.split(",")[0]
-                self.assertEqual(self.refusal(options), f"{message}: "
-                                 f"{options.licences} names no row for "
-                                 f"{member} with its generator's licence")
-
     def test_stops_on_a_release_that_it_cannot_describe(self):
         def record_of_no_file(options):
             options.records["fix-1.0-gone.tar.gz"] = next(
@@ -233,8 +209,20 @@ class Sbom(unittest.TestCase):
             options.c_library.append(os.path.basename(
                 make(os.path.join(options.dist, "glibc_2.36.zip"), "")))
 
+        def archive_as(data):
+            def change(options):
+                path = os.path.join(options.dist, "fix-1.0-linux-x86_64.tar.gz")
+                with open(path, "rb") as f:
+                    make(path, data(f.read()))
+            return change
+
         # Each case: what breaks the release, and what the writer says.
         cases = [
+            ("an archive that is no gzip", archive_as(lambda d: b"none\n"),
+             "{dist}/fix-1.0-linux-x86_64.tar.gz: not a gzip file"),
+            ("an archive cut short", archive_as(lambda d: d[:len(d) // 2]),
+             "{dist}/fix-1.0-linux-x86_64.tar.gz: Compressed file ended "
+             "before the end-of-stream marker was reached"),
             ("a record for a file that dist/ does not hold",
              record_of_no_file, "{dist} holds no fix-1.0-gone.tar.gz"),
             ("a file of glibc's source that dist/ does not hold",
