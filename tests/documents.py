@@ -26,8 +26,9 @@ read there as the English are in SOURCE, before the build fills them in.
 
 Each stale place is one line, FILE:LINE: what is wrong; the status is
 then 1. A place in a translated document is named where it is
-translated, at the line of SOURCE/po/LANGUAGE.po that holds its text,
-or, where no translation holds it, in FOLDER.
+translated, at the line of SOURCE/po/LANGUAGE.po that holds its text in
+a message of the document's English, as SOURCE/po/po4a.cfg names it,
+or, where no such message holds it, in FOLDER.
 """
 
 import os
@@ -53,8 +54,10 @@ DOCUMENTS = [
     ("{translated}/windows/pt/README.txt", "text", "pt"),
 ]
 # Where a document in --translated's folder is translated into its
-# language, as po/po4a.cfg's po4a_paths names it.
+# language, as po/po4a.cfg's po4a_paths names it; and po4a's
+# configuration, whose lines name each such document's English.
 TRANSLATION = "po/{language}.po"
+PO4A_CONFIG = "po/po4a.cfg"
 
 # How each language counts the programs: its number words, and the words
 # that a count of programs may stand before, with at most four words,
@@ -81,17 +84,22 @@ USAGE = __doc__[__doc__.index("usage:"):].split("\n\n")[0]
 
 class Document:
     """A document's lines, as text, and what it is of; translation, for a
-    document that po4a wrote, is the PO file of its translations, from
-    the source folder."""
+    document that po4a wrote, is the PO file of its translations and
+    master its English, both from the source folder."""
 
     def __init__(self, source, path, kind, language, program=None,
-                 translation=None):
+                 translation=None, master=None):
         self.path, self.kind, self.language = path, kind, language
         self.program, self.translation = program, translation
         self.lines = read_lines(source, path)
         if translation:
-            self.translated = translated_lines(
-                translation, read_lines(source, translation))
+            # A text that several documents show, a session or a result,
+            # is in a message of each: only the messages of this
+            # document's English give its lines.
+            self.translated = [
+                (number, text) for number, text, files in translated_lines(
+                    translation, read_lines(source, translation))
+                if master in files]
 
     def at(self, index):
         """Where the line of that index is to be changed."""
@@ -124,19 +132,25 @@ def po_string(text, where):
 
 
 def translated_lines(path, lines):
-    """The lines of a PO file's translations, [(line, text)]: each line
-    number with the text of a msgstr's string there, without its line
-    end. po4a writes a message on a line of its own for each line end
-    that it holds, as the document's lines are."""
-    translated, in_msgstr = [], False
+    """The lines of a PO file's translations, [(line, text, files)]: each
+    line number with the text of a msgstr's string there, without its
+    line end, and the files that its message's #: references name. po4a
+    writes a message on a line of its own for each line end that it
+    holds, as the document's lines are."""
+    translated, in_msgstr, files = [], False, set()
     for i, line in enumerate(lines):
+        if not line.strip():
+            files = set()
+        elif line.startswith("#: "):
+            files = files | {reference.rpartition(":")[0]
+                             for reference in line[3:].split()}
         string = re.fullmatch(r'(msgstr(?:\[\d+\])? )?"((?:[^"\\]|\\.)*)"',
                               line)
         in_msgstr = bool(string and (string.group(1) or in_msgstr))
         if in_msgstr:
             text = po_string(string.group(2), f"{path}:{i + 1}")
             if text.strip():
-                translated.append((i + 1, text.removesuffix("\n")))
+                translated.append((i + 1, text.removesuffix("\n"), files))
     return translated
 
 
@@ -144,7 +158,11 @@ def translation_of(line, translated):
     """The line of the translations that gives a document's line, None
     where none does: one whose text is the line's, or the arguments of its
     macro, as po4a translates an mdoc macro's; else one whose text holds
-    the line's, blanks aside, as po4a fills a paragraph to its width."""
+    the line's, blanks aside, as po4a fills a paragraph to its width. A
+    macro within a paragraph is held by a mark, E<.Dq Li x>, that the
+    delimiter after it follows, where po4a writes the line .Dq Li x ,:
+    a macro line's delimiters at its end are no part of the text
+    looked for."""
     texts = {line.strip()}
     if line.startswith(".") and len(line.split(None, 1)) == 2:
         texts.add(line.split(None, 1)[1].strip())
@@ -152,11 +170,27 @@ def translation_of(line, translated):
     for number, text in translated:
         if text.strip() in texts:
             return number
-    words = " ".join(line.split())
+    words = line.split()
+    while line.startswith(".") and len(words) > 1 and words[-1] in DELIMITERS:
+        words.pop()
+    words = " ".join(words)
     for number, text in translated:
         if words and words in " ".join(text.split()):
             return number
     return None
+
+
+def masters(source, language):
+    """What po4a translates into language, as the source folder's
+    PO4A_CONFIG says: {path in the folder that po4a writes: the English
+    document's path}."""
+    found = {}
+    for line in read_lines(source, PO4A_CONFIG):
+        master = re.match(r"\[type: [^]]+\] +(\S+)", line)
+        if master:
+            for target in re.findall(r"(?<!\S)\$lang:(\S+)", line):
+                found[target.replace("$lang", language)] = master.group(1)
+    return found
 
 
 def read_documents(source, rows, programs, translated):
@@ -166,21 +200,28 @@ def read_documents(source, rows, programs, translated):
     None."""
     read = []
     for path, kind, language in rows:
+        translation, english = None, {}
         if "{translated}" in path:
             if translated is None:
                 raise SystemExit(f"{path}: no --translated folder to read "
                                  "it in")
-            path = path.replace("{translated}", translated)
             translation = TRANSLATION.format(language=language)
-        else:
-            translation = None
-        if "{program}" in path:
-            read += [Document(source, path.format(program=program), kind,
-                              language, program, translation)
-                     for program in programs]
-        else:
-            read.append(Document(source, path, kind, language, None,
-                                 translation))
+            english = masters(source, language)
+        for program in programs if "{program}" in path else [None]:
+            master = None
+            if translation:
+                # The path in translated, as po4a's configuration names
+                # what it writes.
+                written = path.format(program=program, translated="")
+                written = written.removeprefix("/")
+                if written not in english:
+                    raise SystemExit(f"{PO4A_CONFIG} has no line that "
+                                     f"writes {written}, a translated "
+                                     "document that documents.py reads")
+                master = english[written]
+            read.append(Document(
+                source, path.format(program=program, translated=translated),
+                kind, language, program, translation, master))
     return read
 
 

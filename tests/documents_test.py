@@ -368,12 +368,19 @@ ocupa um byte, como o de
 """, []),
 ]
 
+# What po4a translates in the cases' source folders, as po/po4a.cfg says
+# it: each manual from its English, and the text document from
+# README.txt.
+PO4A_CONFIG = "".join(
+    f"[type: mdoc] {program}/{program}.1 $lang:{program}.1\n"
+    for program in NAMES) + "[type: text] README.txt $lang:document\n"
+
 # Each case of a document that po4a wrote: what it shows, the way it is
 # written, its translations, po/pt.po, the document, which the check reads
 # in --translated's folder, and the stale places that the dialogue's check
 # must name, whole: each where its translation is, at the line of
-# po/pt.po that holds it, or, where none does, in the document, whose
-# folder {translated} stands for.
+# po/pt.po that holds it in a message of the document's English, or,
+# where none does, in the document, whose folder {translated} stands for.
 TRANSLATED_PLACES = [
     ("a macro's arguments, and a line of a message of several lines",
      "mdoc", """\
@@ -382,11 +389,13 @@ msgstr ""
 "Language: pt\\n"
 
 #. type: It
+#: grade-class/grade-class.1:2
 #, no-wrap
 msgid "14 to below 17 Ta Good"
 msgstr "de 14 a menos de 17 Ta Boa"
 
 #. type: Plain text
+#: grade-class/grade-class.1:4
 msgid ""
 "The refusal\\n"
 ".Dq Invalid!\\n"
@@ -398,8 +407,8 @@ msgstr ""
 .El
 A recusa
 .Dq Nota inv\('alida!
-""", ['po/pt.po:8: "Boa" is not a result that grade-class writes',
-      'po/pt.po:16: "Nota inv\u00e1lida!" is not what any program writes, '
+""", ['po/pt.po:9: "Boa" is not a result that grade-class writes',
+      'po/pt.po:18: "Nota inv\u00e1lida!" is not what any program writes, '
       'though it begins with "Nota" as "Nota inv\u00e1lida." does, which '
       'grade-class writes']),
     ("a paragraph that po4a filled to its width", "text", """\
@@ -408,12 +417,13 @@ msgstr ""
 "Language: pt\\n"
 
 #. type: Plain text
+#: README.txt:1
 msgid "Asks for the grade; it ends with \\"cannot read.\\""
 msgstr "Pede a nota; termina com \\"n\u00e3o foi poss\u00edvel ler.\\""
 """, """\
 Pede a nota; termina com
 "n\u00e3o foi poss\u00edvel ler."
-""", ['po/pt.po:7: "n\u00e3o foi poss\u00edvel ler." is not what any program '
+""", ['po/pt.po:8: "n\u00e3o foi poss\u00edvel ler." is not what any program '
       'writes, though it begins with "n\u00e3o" as "marital-status: '
       'n\u00e3o foi poss\u00edvel ler a resposta" does, which marital-status '
       'writes']),
@@ -424,6 +434,7 @@ msgstr ""
 "Language: pt\\n"
 
 #. type: Plain text
+#: grade-class/grade-class.1:1
 msgid ""
 "The refusal\\n"
 ".Dq Nota errada\\n"
@@ -434,6 +445,59 @@ The refusal
 """, ['{translated}/grade-class.1:2: "Nota errada" is not what any program '
       'writes, though it begins with "Nota" as "Nota inv\u00e1lida." does, '
       'which grade-class writes']),
+    ("a line that the messages of two documents share", "mdoc", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: Plain text
+#: README.txt:12
+#, no-wrap
+msgid ""
+"  grade-class\\n"
+"  Very Good\\n"
+msgstr ""
+"  grade-class\\n"
+"  Muito Bom\\n"
+
+#. type: Plain text
+#: grade-class/grade-class.1:2
+#, no-wrap
+msgid ""
+"$ grade-class\\n"
+"Enter the grade: 15\\n"
+"Very Good\\n"
+msgstr ""
+"$ grade-class\\n"
+"Insira a nota: 15\\n"
+"Muito Bom\\n"
+""", """\
+.Bd -literal
+$ grade-class
+Insira a nota: 15
+Muito Bom
+.Ed
+""", ['po/pt.po:25: the session shows "Muito Bom" where grade-class writes '
+      '"Bom"']),
+    ("a quote that po4a writes from a mark of a macro in a paragraph",
+     "mdoc", """\
+msgid ""
+msgstr ""
+"Language: pt\\n"
+
+#. type: Plain text
+#: grade-class/grade-class.1:1
+msgid "It asks with E<.Dq Li \\"Enter the grade:\\\\ \\">, then reads it."
+msgstr ""
+"Pergunta com\\n"
+"E<.Dq Li \\"Insira uma nota:\\\\ \\">, e l\u00ea-a."
+""", """\
+Pergunta com
+.Dq Li "Insira uma nota:\\ " ,
+e l\u00ea-a.
+""", ['po/pt.po:10: "Insira uma nota: " is not what any program writes, '
+      'though it begins with "Insira" as "Insira o estado civil: " does, '
+      'which marital-status writes']),
 ]
 
 # The same for what the documents count and list of the programs: the
@@ -508,12 +572,13 @@ def manual(program, language):
         f".Xr {other} 1\n" for other in others)
 
 
-def write(folder, kind, text, language="en", translation=None):
+def write(folder, kind, text, language="en", translation=None,
+          config=PO4A_CONFIG):
     """The case's document in a folder of its own, read as a row of
     DOCUMENTS that names it, and the name of the file that holds text.
     With a translation, the text of po/<language>.po, the document is one
     that po4a wrote, in the folder's translated/, read as --translated's,
-    and named by its path."""
+    and named by its path; config is then po/po4a.cfg."""
     translated = os.path.join(folder, "translated") if translation else None
     into = translated or folder
     os.makedirs(into, exist_ok=True)
@@ -522,6 +587,9 @@ def write(folder, kind, text, language="en", translation=None):
         with open(os.path.join(folder, "po", f"{language}.po"), "w",
                   encoding="utf-8") as f:
             f.write(translation)
+        with open(os.path.join(folder, "po", "po4a.cfg"), "w",
+                  encoding="utf-8") as f:
+            f.write(config)
     if kind != "mdoc":
         with open(os.path.join(into, "document"), "w",
                   encoding="utf-8") as f:
@@ -567,6 +635,15 @@ class Documents(unittest.TestCase):
                 self.assertEqual(stale, [place.format(
                     translated=os.path.join(folder, "translated"))
                     for place in expected])
+
+    def test_a_translated_document_that_po4a_does_not_write(self):
+        config = PO4A_CONFIG.replace("$lang:document", "$lang:LEIA-ME.txt")
+        with self.assertRaises(SystemExit) as raised:
+            write(os.path.join(FOLDER, "unwritten"), "text", "", "pt",
+                  TRANSLATED_PLACES[1][2], config)
+        self.assertEqual(str(raised.exception), "po/po4a.cfg has no line "
+                         "that writes document, a translated document that "
+                         "documents.py reads")
 
     def test_answers(self):
         for n, (what, text, expected) in enumerate(ANSWERS_FILES):
