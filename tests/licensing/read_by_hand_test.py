@@ -30,12 +30,12 @@ RECORD = [
 ]
 LIST = """\
 # Read by hand.
-libgcc-12-dev crtbeginS.o libgcc/crtstuff.c: its own
-libgcc-* libgcc.a(addtf3.o) libgcc/soft-fp/addtf3.c: glibc's
+libgcc-12-dev crtbeginS.o libgcc/crtstuff.c
+libgcc-* libgcc.a(addtf3.o) libgcc/soft-fp/addtf3.c, glibc's
 libgcc-12-dev libgcc.a(re:cas_[0-9]+_[0-9]+\\.o) libgcc/config/aarch64/lse.S
 
-mingw-w64-*-dev libmingwex.a(gethex.o) gdtoa/gethex.c: Lucent's
-mingw-w64-*-dev libmingwex.a(strtof.o#1) gdtoa/strtof.c: Lucent's
+mingw-w64-*-dev libmingwex.a(gethex.o) gdtoa/gethex.c
+mingw-w64-*-dev libmingwex.a(strtof.o#1) gdtoa/strtof.c, the first of the name
 """
 READ = ("licensing: the 5 parts of packages whose source the release does "
         "not carry that the programs take are each read by hand in "
