@@ -72,7 +72,7 @@ while IFS='|' read -r part expected_status expected script; do
 	fi
 done <<'END'
 packages|0|cmake make g++ po4a python3\n|
-files|0|rcrt1.o crti.o libm.a\n|
+files|0|rcrt1.o crti.o libm.a libc.a crtn.o\n|
 commands|0|sed -i 's,/usr/lib/x86_64-linux-gnu/,'"$GLIBC"'/,g' "$GLIBC/libm.a"\ntar -xf dialogos_1.0.0.tar.xz\ncd dialogos-1.0.0\ncmake --build --preset archive --target programs\n|
 programs|0|dialogos-1.0.0/build/archive/\n|
 files|0|libc.a crtn.o\n|/^  rcrt1\.o/d
