@@ -148,6 +148,11 @@ def arguments(argv):
     by_hand_command = commands.add_parser("read-by-hand")
     by_hand_command.add_argument("--list", required=True)
     by_hand_command.add_argument("records", nargs="+", metavar="RECORD")
+    # argparse words an unknown command otherwise from one Python to the
+    # next: Debian 12's quotes the commands it lists, Debian 13's does not.
+    if argv and argv[0][:1] != "-" and argv[0] not in commands.choices:
+        raise Failure(f"no command {argv[0]}: the commands are "
+                      f"{', '.join(commands.choices)}")
     a = parser.parse_args(argv)
     needs = {"linux": ("relink_preset", "relink_folder", "relink_packages"),
              "windows": ("license",)}

@@ -107,9 +107,8 @@ class Failures(unittest.TestCase):
         readings = make(os.path.join(folder, "readings"), "# None.\n")
         cases = [
             ([], "the following arguments are required: command"),
-            (["frob"], "argument command: invalid choice: 'frob' (choose "
-             "from 'record', 'notices', 'sbom', 'glibc-search', "
-             "'read-by-hand')"),
+            (["frob"], "no command frob: the commands are record, notices, "
+             "sbom, glibc-search, read-by-hand"),
             (notices + ["--kind", "windows"], "notices --kind windows needs "
              "--license"),
             (notices + ["--kind", "linux"], "notices --kind linux needs "

@@ -8,7 +8,8 @@ it."""
 import os
 import unittest
 
-from fixtures import GCC, GLIBC, LGPL, RUNTIME, SOURCE, account, fresh, make
+from fixtures import GCC, GLIBC, LGPL, LIBGCC, RUNTIME, SOURCE, account, fresh
+from fixtures import make
 from fixtures import row
 from licensing import Failure, read_by_hand, record
 
@@ -28,11 +29,13 @@ RECORD = [
     ("prog", "object", "/x/crt1.o", (), GLIBC, LGPL),
     ("prog", "member", "/x/libc.a", ("a.o",), GLIBC, LGPL),
 ]
-LIST = """\
+# GCC's own package is the machine's compiler's, libgcc-12-dev in Debian 12
+# and libgcc-14-dev in 13, as the fixtures' record names it.
+LIST = f"""\
 # Read by hand.
-libgcc-12-dev crtbeginS.o libgcc/crtstuff.c
+{LIBGCC} crtbeginS.o libgcc/crtstuff.c
 libgcc-* libgcc.a(addtf3.o) libgcc/soft-fp/addtf3.c, glibc's
-libgcc-12-dev libgcc.a(re:cas_[0-9]+_[0-9]+\\.o) libgcc/config/aarch64/lse.S
+{LIBGCC} libgcc.a(re:cas_[0-9]+_[0-9]+\\.o) libgcc/config/aarch64/lse.S
 
 mingw-w64-*-dev libmingwex.a(gethex.o) gdtoa/gethex.c
 mingw-w64-*-dev libmingwex.a(strtof.o#1) gdtoa/strtof.c, the first of the name
@@ -66,10 +69,10 @@ class ReadByHand(unittest.TestCase):
         ("every part read", {}, (0, READ, "")),
         ("a start file that no line names",
          dict(listed=LIST.replace("crtbeginS.o", "crtendS.o")),
-         (1, "", "licensing: libgcc-12-dev:amd64 crtbeginS.o, which prog "
+         (1, "", f"licensing: {LIBGCC}:amd64 crtbeginS.o, which prog "
           "carries, is read in no line of @/parts-read-by-hand: read its "
           "source, as the file's header says, and write its line\n"
-          "licensing: @/parts-read-by-hand:2: libgcc-12-dev crtendS.o names "
+          f"licensing: @/parts-read-by-hand:2: {LIBGCC} crtendS.o names "
           "no part that the programs take\n")),
         ("a member that no line names, which two programs carry",
          dict(listed=LIST.replace("gethex", "strtod"),
@@ -99,18 +102,18 @@ class ReadByHand(unittest.TestCase):
           "@/parts-read-by-hand: read its source, as the file's header "
           "says, and write its line\n")),
         ("a line of no reading",
-         dict(listed=LIST + "libgcc-12-dev crtendS.o\n"),
+         dict(listed=LIST + f"{LIBGCC} crtendS.o\n"),
          (1, "", "licensing: @/parts-read-by-hand:8: no PACKAGE PART "
-          "READING: libgcc-12-dev crtendS.o\n")),
+          f"READING: {LIBGCC} crtendS.o\n")),
         ("a line continued", dict(listed=LIST + "  and more\n"),
          (1, "", "licensing: @/parts-read-by-hand:8: no PACKAGE PART "
           "READING:   and more\n")),
         ("a member without its closing parenthesis",
-         dict(listed=LIST + "libgcc-12-dev libgcc.a(x.o read\n"),
+         dict(listed=LIST + f"{LIBGCC} libgcc.a(x.o read\n"),
          (1, "", "licensing: @/parts-read-by-hand:8: libgcc.a(x.o is no "
           "part, an input or archive(member)\n")),
         ("a member's expression that does not compile",
-         dict(listed=LIST + "libgcc-12-dev libgcc.a(re:[) read\n"),
+         dict(listed=LIST + f"{LIBGCC} libgcc.a(re:[) read\n"),
          (1, "", "licensing: @/parts-read-by-hand:8: libgcc.a(re:[)'s "
           "expression fails: unterminated character set at position 0\n")),
     ]
