@@ -9,6 +9,7 @@
 # READER is runs/answers; FOLDER, one of the build's own, where each
 # row's file is written, as <folder>/grade-class/answers.
 set -euo pipefail
+. "$(dirname "$0")/row_result.sh"
 [ $# -eq 2 ] || { echo "usage: tests/answers_test.sh READER FOLDER" >&2; exit 2; }
 reader=$(realpath "$1") folder=$2
 rm -rf "$folder"
@@ -17,21 +18,9 @@ failures=0 rows=0
 while IFS='|' read -r expected_status expected file; do
 	rows=$((rows + 1))
 	printf '%b' "$file" >"$folder/grade-class/answers"
-	status=0
-	(cd "$folder" && "$reader" grade-class/answers) >"$folder/out" \
-		2>"$folder/err" || status=$?
-	said=$folder/out silent=$folder/err
-	if [ "$status" -ne 0 ]; then
-		said=$folder/err silent=$folder/out
-	fi
-	printf '%b' "$expected" >"$folder/expected"
-	if [ "$status" -ne "$expected_status" ] || [ -s "$silent" ] ||
-		! cmp -s "$said" "$folder/expected"; then
-		echo "row $rows: status $status, and it printed" \
-			"\"$(cat "$folder/out")\" and said \"$(cat "$folder/err")\"," \
-			"not status $expected_status and \"$expected\"" >&2
+	row_result "$rows" "$expected_status" "$expected" "$folder" \
+		env -C "$folder" "$reader" grade-class/answers ||
 		failures=$((failures + 1))
-	fi
 done <<'END'
 0|2 15\n4 Ana 0 800\n5\n|# The paths.\ngood: 15\n\ncode 0: Ana 0  800\ninput that ends first:\n
 0|1 Ana 0 800\n|code 0:\tAna\t0 \t800\t\n

@@ -10,6 +10,7 @@
 # RECIPE is release/tests/relinking-recipe; FOLDER, one of the build's
 # own, where each row's README.txt is written.
 set -euo pipefail
+. "$(dirname "$0")/row_result.sh"
 [ $# -eq 2 ] || { echo "usage: tests/relinking_recipe_test.sh RECIPE FOLDER" >&2; exit 2; }
 recipe=$1 folder=$2
 rm -rf "$folder"
@@ -55,21 +56,9 @@ failures=0 rows=0
 while IFS='|' read -r part expected_status expected script; do
 	rows=$((rows + 1))
 	sed -e "$script" "$folder/recipe.txt" >"$folder/README.txt"
-	status=0
-	"$recipe" "$folder/README.txt" "$part" >"$folder/out" 2>"$folder/err" ||
-		status=$?
-	said=$folder/out silent=$folder/err
-	if [ "$status" -ne 0 ]; then
-		said=$folder/err silent=$folder/out
-	fi
-	printf '%b' "$expected" >"$folder/expected"
-	if [ "$status" -ne "$expected_status" ] || [ -s "$silent" ] ||
-		! cmp -s "$said" "$folder/expected"; then
-		echo "row $rows: $part: status $status, and it printed" \
-			"\"$(cat "$folder/out")\" and said \"$(cat "$folder/err")\"," \
-			"not status $expected_status and \"$expected\"" >&2
+	row_result "$rows: $part" "$expected_status" "$expected" "$folder" \
+		"$recipe" "$folder/README.txt" "$part" ||
 		failures=$((failures + 1))
-	fi
 done <<'END'
 packages|0|cmake make g++ po4a python3\n|
 files|0|rcrt1.o crti.o libm.a libc.a crtn.o\n|
