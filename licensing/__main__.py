@@ -223,10 +223,18 @@ def main(argv):
     return 0
 
 
-if __name__ == "__main__":
+def run(argv):
+    """The command's status as its callers see it: a failure is its line
+    on standard error and the status 1."""
     try:
-        sys.exit(main(sys.argv[1:]))
+        return main(argv)
     except Failure as failure:
-        sys.exit(f"licensing: {failure}")
+        print(f"licensing: {failure}", file=sys.stderr)
     except OSError as error:
-        sys.exit(f"licensing: {error.filename}: {error.strerror}")
+        print(f"licensing: {error.filename}: {error.strerror}",
+              file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(run(sys.argv[1:]))

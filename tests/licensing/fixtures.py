@@ -1,13 +1,17 @@
 """What the tests of the account share: the project's source folder,
-which holds the account, the account run as its callers run it, folders
-for fixtures, a licence table and the links of two programs, whose
-record is written out by hand in record_test.py.
+which holds the account, the account run as its callers run it and in
+the test's own process, folders for fixtures, a licence table and the
+links of two programs, whose record is written out by hand in
+record_test.py.
 
 The tests are run as ctest runs them, /usr/bin/python3 -B FILE, each in a
 folder of the build of its own, where its fixtures are made.
 """
 
+import contextlib
 import glob
+import importlib
+import io
 import os
 import shutil
 import subprocess
@@ -20,14 +24,27 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(
 sys.path[:0] = [SOURCE, os.path.join(SOURCE, "release")]
 
 from licensing import record, table as licence_table  # noqa: E402
+ENTRY = importlib.import_module("licensing.__main__")
 
 
 def account(*arguments):
-    """The account run on arguments, as its callers run it."""
+    """The account run on arguments, as its callers run it: its status,
+    standard output and standard error."""
     return subprocess.run(
         ["/usr/bin/python3", "-B", "-m", "licensing", *arguments],
         capture_output=True, text=True,
         env=dict(os.environ, PYTHONPATH=SOURCE))
+
+
+def command(*arguments):
+    """The account's command line run on arguments in the test's own
+    process, as account() gives it: what a test of many cases runs, each
+    spared the start of a Python and its imports."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        status = ENTRY.run(list(arguments))
+    return subprocess.CompletedProcess(arguments, status, out.getvalue(),
+                                       err.getvalue())
 
 
 def make(path, data):

@@ -1,14 +1,15 @@
 """The search of glibc's source for the notices owed,
 licensing/glibc_search.py, run as the release runs it, through the
-account's command line: on a tree of glibc in small, with link records
-of its parts, a licence table and the readings, each case one change to
-them, and its status, standard output and standard error; and the
-release's readings, packaging/notices-not-owed, loaded as it loads them."""
+account's command line, in the test's own process: on a tree of glibc
+in small, with link records of its parts, a licence table and the
+readings, each case one change to them, and its status, standard output
+and standard error; and the release's readings,
+packaging/notices-not-owed, loaded as it loads them."""
 
 import os
 import unittest
 
-from fixtures import GLIBC, LGPL, SOURCE, account, fresh, make, row
+from fixtures import GLIBC, LGPL, SOURCE, command, fresh, make, row
 from licensing import Failure, glibc_search, record
 
 # A tree of glibc in small: its build's folders and the rules that name
@@ -110,7 +111,7 @@ def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
             row(program, use, path, members,
                 dict(GLIBC, architecture=architecture), LGPL)
             for use, path, members in taken])
-    result = account(
+    result = command(
         "glibc-search",
         "--licences", make(os.path.join(folder, "licenses"), licences),
         "--readings", make(os.path.join(folder, "readings"), readings),

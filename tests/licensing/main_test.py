@@ -1,8 +1,9 @@
 """The account's command line, licensing/__main__.py, run as its callers
 run it: the notices of a real link, written whole and their record last;
 the SBOM of fixture_release.py's release, made by the maintainer that it
-names; and each bad invocation or input, one line on standard error,
-with what and why, nothing on standard output, and the status 1."""
+names; a failure, its line and the status 1; and, in the test's own
+process, each bad invocation or input, one line on standard error, with
+what and why, nothing on standard output, and the status 1."""
 
 import json
 import os
@@ -11,7 +12,7 @@ import subprocess
 import unittest
 
 from fixture_release import release
-from fixtures import LGPL, SOURCE, account, fresh, make, table
+from fixtures import LGPL, SOURCE, account, command, fresh, make, table
 from licensing import record
 
 
@@ -83,6 +84,15 @@ class Sbom(unittest.TestCase):
 
 
 class Failures(unittest.TestCase):
+    def test_end_the_process_with_their_line_and_status_1(self):
+        folder = fresh("process")
+        result = account("record", "--output", "r", "--build", folder,
+                         "--compiler", shutil.which("g++"), "--licences",
+                         folder + "/gone", "p=m")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, "", f"licensing: {folder}/gone: No such file "
+                          "or directory\n"))
+
     def test_are_one_line_and_status_1(self):
         folder = fresh("failures")
         licences = table(folder)
@@ -147,7 +157,7 @@ class Failures(unittest.TestCase):
         ]
         for arguments, message in cases:
             with self.subTest(" ".join(arguments)):
-                result = account(*arguments)
+                result = command(*arguments)
                 self.assertEqual(
                     (result.returncode, result.stdout, result.stderr),
                     (1, "", f"licensing: {message}\n"))

@@ -1,14 +1,14 @@
 """The parts read by hand, licensing/read_by_hand.py, run as the release
-runs it, through the account's command line: link records of GCC's and
-mingw-w64's parts and of glibc's, and a list of readings, each case one
-change to them, and its status, standard output and standard error; and
-the release's list, packaging/parts-read-by-hand, loaded as it loads
-it."""
+runs it, through the account's command line, in the test's own process:
+link records of GCC's and mingw-w64's parts and of glibc's, and a list
+of readings, each case one change to them, and its status, standard
+output and standard error; and the release's list,
+packaging/parts-read-by-hand, loaded as it loads it."""
 
 import os
 import unittest
 
-from fixtures import GCC, GLIBC, LGPL, LIBGCC, RUNTIME, SOURCE, account, fresh
+from fixtures import GCC, GLIBC, LGPL, LIBGCC, RUNTIME, SOURCE, command, fresh
 from fixtures import make
 from fixtures import row
 from licensing import Failure, read_by_hand, record
@@ -55,7 +55,7 @@ def check(folder, listed=LIST, rows=RECORD, others=()):
                         others))
     for path, program, taken in records:
         record.write_record(path, [row(program, *r[1:]) for r in taken])
-    result = account("read-by-hand", "--list", make(os.path.join(
+    result = command("read-by-hand", "--list", make(os.path.join(
         folder, "parts-read-by-hand"), listed),
         *[path for path, _, _ in records])
     return (result.returncode, result.stdout.replace(folder, "@"),
