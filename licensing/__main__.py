@@ -224,8 +224,9 @@ def main(argv):
 
 
 def run(argv):
-    """The command's status as its callers see it: a failure is its line
-    on standard error and the status 1."""
+    """main(argv), a failure made its line and the status 1: apart from
+    the exit, so that the tests can run the command in their own
+    process."""
     try:
         return main(argv)
     except Failure as failure:

@@ -1,4 +1,5 @@
-# Sourced by the table-driven tests of a command: runs one row's command
+# Sourced by the table-driven tests of a command: runs one row's command,
+# with nothing on standard input, which the table's rows are read from,
 # and holds it to the status it must end with and all that it must print,
 # on standard output for status 0 and on standard error else, with
 # nothing on the other stream.
@@ -12,12 +13,12 @@ row_result() {
 	local name=$1 expected_status=$2 expected=$3 folder=$4 status=0
 	local said silent
 	shift 4
-	"$@" >"$folder/out" 2>"$folder/err" || status=$?
+	"$@" </dev/null >"$folder/out" 2>"$folder/err" || status=$?
 	said=$folder/out silent=$folder/err
 	if [ "$status" -ne 0 ]; then
 		said=$folder/err silent=$folder/out
 	fi
-	printf '%b' "$expected" >"$folder/expected"
+	printf '%b' "$expected" >"$folder/expected" || exit
 	if [ "$status" -ne "$expected_status" ] || [ -s "$silent" ] ||
 		! cmp -s "$said" "$folder/expected"; then
 		echo "row $name: status $status, and it printed" \

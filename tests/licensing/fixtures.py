@@ -10,7 +10,6 @@ folder of the build of its own, where its fixtures are made.
 
 import contextlib
 import glob
-import importlib
 import io
 import os
 import shutil
@@ -24,7 +23,6 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(
 sys.path[:0] = [SOURCE, os.path.join(SOURCE, "release")]
 
 from licensing import record, table as licence_table  # noqa: E402
-ENTRY = importlib.import_module("licensing.__main__")
 
 
 def account(*arguments):
@@ -40,9 +38,10 @@ def command(*arguments):
     """The account's command line run on arguments in the test's own
     process, as account() gives it: what a test of many cases runs, each
     spared the start of a Python and its imports."""
+    from licensing import __main__ as entry
     out, err = io.StringIO(), io.StringIO()
     with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
-        status = ENTRY.run(list(arguments))
+        status = entry.run(list(arguments))
     return subprocess.CompletedProcess(arguments, status, out.getvalue(),
                                        err.getvalue())
 

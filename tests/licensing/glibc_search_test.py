@@ -1,7 +1,7 @@
 """The search of glibc's source for the notices owed,
-licensing/glibc_search.py, run as the release runs it, through the
-account's command line, in the test's own process: on a tree of glibc
-in small, with link records of its parts, a licence table and the
+licensing/glibc_search.py, through the account's command line as the
+release gives it, run in the test's own process: on a tree of glibc in
+small, with link records of its parts, a licence table and the
 readings, each case one change to them, and its status, standard output
 and standard error; and the release's readings,
 packaging/notices-not-owed, loaded as it loads them."""

@@ -85,6 +85,8 @@ class Sbom(unittest.TestCase):
 
 class Failures(unittest.TestCase):
     def test_end_the_process_with_their_line_and_status_1(self):
+        # The one failure run as a process, as the other cases are not:
+        # the status is the exit's.
         folder = fresh("process")
         result = account("record", "--output", "r", "--build", folder,
                          "--compiler", shutil.which("g++"), "--licences",

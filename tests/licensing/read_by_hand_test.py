@@ -1,8 +1,8 @@
-"""The parts read by hand, licensing/read_by_hand.py, run as the release
-runs it, through the account's command line, in the test's own process:
-link records of GCC's and mingw-w64's parts and of glibc's, and a list
-of readings, each case one change to them, and its status, standard
-output and standard error; and the release's list,
+"""The parts read by hand, licensing/read_by_hand.py, through the
+account's command line as the release gives it, run in the test's own
+process: link records of GCC's and mingw-w64's parts and of glibc's,
+and a list of readings, each case one change to them, and its status,
+standard output and standard error; and the release's list,
 packaging/parts-read-by-hand, loaded as it loads it."""
 
 import os
