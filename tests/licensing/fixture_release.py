@@ -88,8 +88,18 @@ def tarball(path, files, top=""):
     return path
 
 
+# The bytes of each .deb built, by its files and control: the tests make
+# the same few packages many times over, and dpkg-deb, run for each,
+# would take most of their time.
+BUILT = {}
+
+
 def deb_package(folder, files, control, path):
     """A .deb of files, as dpkg-deb builds it."""
+    key = (tuple(sorted(files.items())), control)
+    if key in BUILT:
+        make(path, BUILT[key])
+        return
     for name, data in dict(files, **{"DEBIAN/control": control}).items():
         make(os.path.join(folder, name), data)
     # dpkg-deb takes no control folder that only its owner may read, as
@@ -100,6 +110,8 @@ def deb_package(folder, files, control, path):
             os.chmod(os.path.join(top, name), 0o644)
     subprocess.run(["dpkg-deb", "--root-owner-group", "--build", folder,
                     path], check=True, capture_output=True)
+    with open(path, "rb") as f:
+        BUILT[key] = f.read()
 
 
 def c_library_source(folder, dist, form):
