@@ -1,10 +1,14 @@
 """The release's check of its SBOM, release/sbom_check.py: that it
 passes the SBOM that the account writes of the fixture release of
 fixture_release.py, in each of the forms of glibc's source, and every
-fault that it finds in that SBOM broken one way; a package of the release
-that it cannot read; and its usage, given no program."""
+fault that it finds in that SBOM broken one way, and its status and
+lines as the release runs it; and, its command line run in the test's
+own process, a package of the release or an SBOM that it cannot read,
+and its usage, given no program."""
 
+import contextlib
 import copy
+import io
 import json
 import os
 import subprocess
@@ -26,6 +30,16 @@ CHECK = ["/usr/bin/python3", "-B",
          os.path.join(SOURCE, "release", "sbom_check.py")]
 LISTS = expressions.spdx_lists()
 SPDX_IDS, SPDX_EXCEPTIONS = (LISTS[kind][1] for kind in expressions.KINDS)
+
+
+def checked(*arguments):
+    """The check's status, standard output and standard error, its
+    command line run in the test's own process, which spares each case
+    the start of a Python and its imports."""
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        status = sbom_check.main(list(arguments))
+    return status, out.getvalue(), err.getvalue()
 
 
 def find(document, spdx_id):
@@ -329,18 +343,25 @@ class SbomCheck(unittest.TestCase):
                 path = os.path.join(options.dist, name)
                 with open(path, "rb") as f:
                     make(path, change(f.read()))
-                failed = subprocess.run([*CHECK, options.output, SCHEMA,
-                                         "fix", "1.0", "prog"],
-                                        capture_output=True, text=True)
                 self.assertEqual(
-                    (failed.returncode, failed.stdout, failed.stderr),
+                    checked(options.output, SCHEMA, "fix", "1.0", "prog"),
                     (1, "", f"sbom-check: checksums: {name} has another "
                      f"SHA-256\nsbom-check: files: {path}: {why}\n"))
 
+    def test_fails_on_an_sbom_that_it_cannot_read(self):
+        folder = fresh("sbom-check-unread-" + self.FORM)
+        gone = os.path.join(folder, "gone.json")
+        no_json = make(os.path.join(folder, "no.json"), "no JSON\n")
+        for path, why in [
+                (gone, f"[Errno 2] No such file or directory: '{gone}'"),
+                (no_json, "Expecting value: line 1 column 1 (char 0)")]:
+            with self.subTest(path):
+                self.assertEqual(
+                    checked(path, SCHEMA, "fix", "1.0", "prog"),
+                    (1, "", f"sbom-check: {why}\n"))
+
     def test_prints_its_usage_given_no_program(self):
-        run = subprocess.run([*CHECK, self.options.output, SCHEMA, "fix",
-                              "1.0"], capture_output=True, text=True)
-        self.assertEqual((run.returncode, run.stdout, run.stderr), (
+        self.assertEqual(checked(self.options.output, SCHEMA, "fix", "1.0"), (
             2, "", "usage: sbom_check.py SBOM SCHEMA NAME VERSION "
             "PROGRAM...\n"))
 
