@@ -353,7 +353,7 @@ class SbomCheck(unittest.TestCase):
         gone = os.path.join(folder, "gone.json")
         no_json = make(os.path.join(folder, "no.json"), "no JSON\n")
         for path, why in [
-                (gone, f"[Errno 2] No such file or directory: '{gone}'"),
+                (gone, f"[Errno 2] No such file or directory: {gone!r}"),
                 (no_json, "Expecting value: line 1 column 1 (char 0)")]:
             with self.subTest(path):
                 self.assertEqual(
