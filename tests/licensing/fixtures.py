@@ -34,16 +34,22 @@ def account(*arguments):
         env=dict(os.environ, PYTHONPATH=SOURCE))
 
 
-def command(*arguments):
-    """The account's command line run on arguments in the test's own
-    process, as account() gives it: what a test of many cases runs, each
-    spared the start of a Python and its imports."""
-    from licensing import __main__ as entry
+def in_process(main, *arguments):
+    """A command line's main, which returns its status, run on arguments
+    in the test's own process, as account() gives a run: what a test of
+    many cases runs, each spared the start of a Python and its imports."""
     out, err = io.StringIO(), io.StringIO()
     with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
-        status = entry.run(list(arguments))
+        status = main(list(arguments))
     return subprocess.CompletedProcess(arguments, status, out.getvalue(),
                                        err.getvalue())
+
+
+def command(*arguments):
+    """The account's command line run on arguments in the test's own
+    process."""
+    from licensing import __main__ as entry
+    return in_process(entry.run, *arguments)
 
 
 def make(path, data):

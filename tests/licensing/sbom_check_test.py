@@ -6,9 +6,7 @@ lines as the release runs it; and, its command line run in the test's
 own process, a package of the release or an SBOM that it cannot read,
 and its usage, given no program."""
 
-import contextlib
 import copy
-import io
 import json
 import os
 import subprocess
@@ -18,7 +16,7 @@ from fixture_release import (ARCHIVE, C_LIBRARY, GCC_MINGW_ID, GLIBC_SOURCE,
                              LIBC, LIBGCC_ID, MINGW_ID, PROG, SOURCE_TARBALL,
                              ZIP, ZIP_PROG, element, load, release,
                              write_sbom)
-from fixtures import SOURCE, fresh, make
+from fixtures import SOURCE, fresh, in_process, make
 from licensing import Failure, expressions, sbom
 import sbom_check
 
@@ -34,12 +32,9 @@ SPDX_IDS, SPDX_EXCEPTIONS = (LISTS[kind][1] for kind in expressions.KINDS)
 
 def checked(*arguments):
     """The check's status, standard output and standard error, its
-    command line run in the test's own process, which spares each case
-    the start of a Python and its imports."""
-    out, err = io.StringIO(), io.StringIO()
-    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
-        status = sbom_check.main(list(arguments))
-    return status, out.getvalue(), err.getvalue()
+    command line run in the test's own process."""
+    run = in_process(sbom_check.main, *arguments)
+    return run.returncode, run.stdout, run.stderr
 
 
 def find(document, spdx_id):
