@@ -166,33 +166,36 @@ def arguments(argv):
     return a
 
 
+def records(paths):
+    """The rows of the link records at paths, one after the other."""
+    return [row for path in paths for row in record.read_record(path)]
+
+
+def report(findings, read):
+    """A search's status: 1 after a line on standard error for each
+    finding, else 0 after the line that says what it read."""
+    for line in findings:
+        print(f"licensing: {line}", file=sys.stderr)
+    if findings:
+        return 1
+    print(f"licensing: {read}")
+    return 0
+
+
 def main(argv):
     """The command's status: 0, or 1 where a search finds what is owed."""
     a = arguments(argv)
     if a.command == "read-by-hand":
         findings, count = read_by_hand.unread(
-            a.list, read_by_hand.load(a.list),
-            [row for path in a.records for row in record.read_record(path)])
-        for line in findings:
-            print(f"licensing: {line}", file=sys.stderr)
-        if findings:
-            return 1
-        print(f"licensing: the {count} parts of packages whose source the "
-              f"release does not carry that the programs take are each "
-              f"read by hand in {a.list}")
-        return 0
+            a.list, read_by_hand.load(a.list), records(a.records))
+        return report(findings, f"the {count} parts of packages whose "
+                      "source the release does not carry that the programs "
+                      f"take are each read by hand in {a.list}")
     licences = table.load(a.licences)
     if a.command == "glibc-search":
-        findings, searched = glibc_search.search(
+        return report(*glibc_search.search(
             licences, glibc_search.Readings(a.readings),
-            glibc_search.Tree(a.tree),
-            [row for path in a.records for row in record.read_record(path)])
-        for line in findings:
-            print(f"licensing: {line}", file=sys.stderr)
-        if findings:
-            return 1
-        print(f"licensing: {searched}")
-        return 0
+            glibc_search.Tree(a.tree), records(a.records)))
     if a.command == "sbom":
         sbom.write_sbom(a.output, a.dist, licences, a.copyright,
                         a.maintainer, a.name, a.version, a.date,
