@@ -138,7 +138,7 @@ class Check:
                  programs):
         self.sbom, self.schema = sbom, schema
         self.dist = os.path.dirname(os.path.abspath(path))
-        self.ours, self.programs = release, programs
+        self.names, self.programs = release, programs
         self.faults = []
         self.packages = sbom.get("packages", [])
         self.files = sbom.get("files", [])
@@ -208,7 +208,7 @@ class Check:
                     "packageVerificationCode" in package):
                 self.fault("files", f"{package['SPDXID']} contains files "
                            "it did not analyse")
-        for name in filter(self.ours.holds_programs, self.released):
+        for name in filter(self.names.holds_programs, self.released):
             element = self.release(name)
             if element is None:
                 continue
@@ -240,11 +240,11 @@ class Check:
                            "files'")
 
     def programs_relationships(self):
-        tarball = self.release(self.ours.source) \
-            if self.ours.source in self.released else None
+        tarball = self.release(self.names.source) \
+            if self.names.source in self.released else None
         if tarball is None:
             self.fault("programs", "the release has no one source tarball, "
-                       f"{self.ours.source}")
+                       f"{self.names.source}")
             return
         glibc = [p for p in self.packages if any(
             r.get("referenceLocator", "").startswith("pkg:deb/debian/glibc@")
@@ -253,7 +253,7 @@ class Check:
         if len(glibc) != 1:
             self.fault("programs", "no one element is Debian's source "
                        "package glibc")
-        for name in (n for n in self.released if not self.ours.ours(n)):
+        for name in (n for n in self.released if not self.names.ours(n)):
             element = self.release(name)
             # A file that no one element names, the checksums' rule has
             # named.
@@ -265,7 +265,7 @@ class Check:
         wanted = {"linux": (r"libc6-dev", r"libgcc-[0-9]+-dev.*"),
                   "windows": (r"mingw-w64-.*-dev", r"gcc-mingw-w64-.*")}
         linked = {}
-        for name in filter(self.ours.holds_programs, self.released):
+        for name in filter(self.names.holds_programs, self.released):
             element = self.release(name)
             if element is None:
                 continue
