@@ -47,7 +47,7 @@ import typing
 
 from licensing import Failure
 from licensing.files import read
-from licensing.links import CARRIED
+from licensing.record import carried_parts, carriers
 from licensing.table import covers, paragraphs
 
 # Debian's source package whose tree the release carries.
@@ -479,13 +479,8 @@ def parts(record_rows):
     """Each part of glibc's packages that the programs of the rows of
     link records carry: {(package, architecture, input, member or None):
     {programs}}."""
-    found = collections.defaultdict(set)
-    for row in record_rows:
-        if row.source != CARRIED_SOURCE or row.use not in CARRIED:
-            continue
-        for member in row.members if row.use == "member" else [None]:
-            found[row.package, row.architecture, row.input,
-                  member].add(row.program)
+    found = carried_parts(row for row in record_rows
+                          if row.source == CARRIED_SOURCE)
     if not found:
         raise Failure("the records name no part of glibc that a program "
                       "carries")
@@ -611,9 +606,7 @@ def search(table, readings, tree, record_rows):
               f"in the public domain that no text of {table.path} quotes "
               "under a heading that names the file, as the file holds it"
               for file, line, said in statements]
-    lines += [f"{part}, which {', '.join(programs[:-1])}"
-              f"{' and ' * (len(programs) > 1)}{programs[-1]} "
-              f"carr{'ies' if len(programs) == 1 else 'y'}, is made from "
+    lines += [f"{part}, which {carriers(programs)}, is made from "
               f"{' or '.join(made_from)}: {table.path} names no row for "
               f"{part} with its generator's licence"
               for part, programs, made_from in generated(table, tree, taken)]

@@ -6,7 +6,6 @@ source reads glibc's parts; nothing reads these but a maintainer, so a
 part that is new to the programs stops the release until a line says
 how it was read, and so does a line that no part needs."""
 
-import collections
 import dataclasses
 import fnmatch
 import os
@@ -15,7 +14,7 @@ import re
 from licensing import Failure
 from licensing.files import read
 from licensing.glibc_search import CARRIED_SOURCE
-from licensing.links import CARRIED
+from licensing.record import carried_parts, carriers
 from licensing.table import balanced, covers
 
 
@@ -57,24 +56,14 @@ def load(path):
     return readings
 
 
-def taken(record_rows):
-    """Each part that the programs carry of a package whose source the
-    release does not carry: {(package, architecture, input, member or
-    None): {programs}}."""
-    found = collections.defaultdict(set)
-    for row in record_rows:
-        if row.source == CARRIED_SOURCE or row.use not in CARRIED:
-            continue
-        for member in row.members if row.use == "member" else [None]:
-            found[row.package, row.architecture, row.input,
-                  member].add(row.program)
-    return found
-
-
 def unread(path, readings, record_rows):
     """A line for each part taken that no reading names and for each
     reading that names no part taken, and the count of the parts."""
-    parts, used, lines = taken(record_rows), set(), []
+    # Each part that the programs carry of a package whose source the
+    # release does not carry.
+    parts = carried_parts(row for row in record_rows
+                          if row.source != CARRIED_SOURCE)
+    used, lines = set(), []
     for (package, architecture, input_, member), programs in sorted(
             parts.items(), key=lambda item: tuple(map(str, item[0]))):
         name = os.path.basename(input_)
@@ -82,13 +71,10 @@ def unread(path, readings, record_rows):
                  and covers(r.part, name, member)]
         used.update(named)
         if not named:
-            programs = sorted(programs)
             lines.append(
                 f"{package}:{architecture} "
                 f"{f'{name}({member})' if member else name}, which "
-                f"{', '.join(programs[:-1])}"
-                f"{' and ' * (len(programs) > 1)}{programs[-1]} "
-                f"carr{'ies' if len(programs) == 1 else 'y'}, is read in no "
+                f"{carriers(programs)}, is read in no "
                 f"line of {path}: read its source, as the file's header "
                 "says, and write its line")
     lines += [f"{path}:{r.line}: {r.package} {r.part} names no part that "

@@ -5,6 +5,7 @@ and the licence of what the program takes of it; and a row for the
 compiler. It is written as a file of tab-separated columns, the first
 line naming them, and read back as the same rows."""
 
+import collections
 import dataclasses
 import os
 import re
@@ -132,3 +133,25 @@ def carried(rows):
             found.setdefault(row.package, []).append(row)
     return [dataclasses.replace(found[name][0], licence=conjunction(
         row.licence for row in found[name])) for name in sorted(found)]
+
+
+def carried_parts(rows):
+    """Each part that the programs of rows carry, an object or a member
+    of an archive: {(package, architecture, input, member or None):
+    {programs}}."""
+    found = collections.defaultdict(set)
+    for row in rows:
+        if row.use not in links.CARRIED:
+            continue
+        for member in row.members if row.use == "member" else [None]:
+            found[row.package, row.architecture, row.input,
+                  member].add(row.program)
+    return found
+
+
+def carriers(programs):
+    """The programs that carry a part, as a finding names them: "prog
+    carries", "other and prog carry"."""
+    programs = sorted(programs)
+    return (f"{', '.join(programs[:-1])}{' and ' * (len(programs) > 1)}"
+            f"{programs[-1]} carr{'ies' if len(programs) == 1 else 'y'}")
