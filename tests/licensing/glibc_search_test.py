@@ -9,7 +9,7 @@ packaging/notices-not-owed, loaded as it loads them."""
 import os
 import unittest
 
-from fixtures import GLIBC, LGPL, SOURCE, command, fresh, make, row
+from fixtures import GCC, GLIBC, LGPL, SOURCE, command, fresh, make, row
 from licensing import Failure, glibc_search, record
 
 # A tree of glibc in small: its build's folders and the rules that name
@@ -89,10 +89,11 @@ PARTS = [("object", "/x/crt1.o", ()),
 
 def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
            public_domain=PUBLIC_DOMAIN, parts=PARTS, others=(),
-           architecture="amd64"):
+           architecture="amd64", gcc=()):
     """Runs the search on the fixture, with the link record of prog's parts
-    and, if there are others, a second of another program's: its status,
-    standard output and standard error, with the fixture's folder as @."""
+    and of the parts gcc of GCC's, and, if there are others, a second of
+    another program's: its status, standard output and standard error,
+    with the fixture's folder as @."""
     for path, text in tree.items():
         make(os.path.join(folder, "glibc", path), text)
     # As glibc-source's tarball holds one, a link to a path that it lacks.
@@ -110,7 +111,10 @@ def search(folder, tree=TREE, licences=TABLE, readings=READINGS,
         record.write_record(link_record, [
             row(program, use, path, members,
                 dict(GLIBC, architecture=architecture), LGPL)
-            for use, path, members in taken])
+            for use, path, members in taken] + [
+            row(program, use, path, members, GCC, "GPL-3.0-or-later WITH "
+                "GCC-exception-3.1")
+            for use, path, members in gcc if program == "prog"])
     result = command(
         "glibc-search",
         "--licences", make(os.path.join(folder, "licenses"), licences),
@@ -178,6 +182,9 @@ class GlibcSearch(unittest.TestCase):
           "that no row that covers it gives, in libc6-dev:amd64 "
           "libc.a(check_fds.o), as csu/check_fds.c > include/paths.h > "
           "sysdeps/unix/sysv/linux/paths.h\n" + FOUND)),
+        ("a part of GCC's, whose source the tree does not hold",
+         dict(gcc=[("member", "/x/libgcc.a", ("_divdi3.o",))]),
+         (0, ALL_SHIPPED, "")),
         ("that notice, read and owed nothing",
          dict(licences=NO_PATHS_ROW, readings=READINGS + READ),
          (0, ALL_SHIPPED, "")),
